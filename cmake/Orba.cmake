@@ -1,0 +1,35 @@
+# Common settings for every target of ours.
+function(orba_target_settings target)
+  target_compile_definitions(${target} PRIVATE QT_NO_SIGNALS_SLOTS_KEYWORDS QT_NO_URL_CAST_FROM_STRING)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+endfunction()
+
+if(ORBA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# orba_module(NAME DEPS dep...): a static library from every source file of the current folder.
+set_property(GLOBAL PROPERTY ORBA_MODULES "")
+function(orba_module name)
+  cmake_parse_arguments(M "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+                                   ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(orba_${name} STATIC ${srcs} ${M_SOURCES})
+  target_include_directories(orba_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(orba_${name} PUBLIC ${M_DEPS} Qt6::Core)
+  orba_target_settings(orba_${name})
+  set_property(GLOBAL APPEND PROPERTY ORBA_MODULES orba_${name})
+endfunction()
+
+# orba_test(NAME DEPS dep...): one GoogleTest program from the sources of the current folder.
+function(orba_test name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} orba_test_main)
+  orba_target_settings(test_${name})
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+                       ENVIRONMENT "ORBA_BUILD_DIR=${PROJECT_BINARY_DIR};ORBA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

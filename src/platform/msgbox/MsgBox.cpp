@@ -1,0 +1,65 @@
+#include "MsgBox.h"
+#include <QMessageBox>
+
+namespace MsgBox {
+namespace {
+
+Handler &handler()
+{
+    static Handler h;
+    return h;
+}
+
+int showReal(const Request &r, QWidget *parent)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(r.title);
+    box.setText(r.text);
+    switch (r.icon()) {
+    case Critical: box.setIcon(QMessageBox::Critical); break;
+    case Question: box.setIcon(QMessageBox::Question); break;
+    case Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Information: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B { QMessageBox::StandardButton qt; int result; };
+    std::initializer_list<B> buttons;
+    switch (r.buttons()) {
+    case OKCancel: buttons = {{QMessageBox::Ok, OK}, {QMessageBox::Cancel, Cancel}}; break;
+    case AbortRetryIgnore: buttons = {{QMessageBox::Abort, Abort}, {QMessageBox::Retry, Retry}, {QMessageBox::Ignore, Ignore}}; break;
+    case YesNoCancel: buttons = {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}, {QMessageBox::Cancel, Cancel}}; break;
+    case YesNo: buttons = {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}}; break;
+    case RetryCancel: buttons = {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}}; break;
+    default: buttons = {{QMessageBox::Ok, OK}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const B &b : buttons)
+        set |= b.qt;
+    box.setStandardButtons(set);
+    box.setDefaultButton(buttons.begin()->qt);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const B &b : buttons)
+        if (b.qt == pressed)
+            return b.result;
+    // Closed without a button: the cancelling answer where there is one.
+    return r.buttons() == YesNo ? No : (r.buttons() == OKOnly ? OK : Cancel);
+}
+
+} // namespace
+
+int Show(const QString &text, int style, const QString &title, QWidget *parent)
+{
+    Request r{text, style, title.isEmpty() ? DefaultTitle : title};
+    if (handler())
+        return handler()(r);
+    return showReal(r, parent);
+}
+
+Handler SetHandler(Handler h)
+{
+    Handler old = std::move(handler());
+    handler() = std::move(h);
+    return old;
+}
+
+} // namespace MsgBox

@@ -1,0 +1,24 @@
+#pragma once
+#include <QVariant>
+#include <QString>
+
+// Conversions of field and host values, with the rules the library's callers expect:
+// a null, or a text that is not a number, converted to a number raises an OrbaError;
+// a null read as required text raises too. Use IfNull where a default is wanted.
+namespace Variant {
+
+bool IsNull(const QVariant &v);            // invalid or null QVariant
+QVariant IfNull(const QVariant &v, const QVariant &defaultValue);
+
+qint32 ToLong(const QVariant &v);          // rounds halves to even, like the host's own runtime
+qint16 ToInteger(const QVariant &v);
+double ToDouble(const QVariant &v);
+bool ToBool(const QVariant &v);            // numbers: non-zero; texts "True"/"False" or numbers
+QString ToText(const QVariant &v);         // null raises
+QString ToTextOrEmpty(const QVariant &v);  // null gives ""
+QByteArray ToBytes(const QVariant &v);     // null gives empty
+
+// Leading number of a text ("12.1.3" gives 12.1, "abc" gives 0), as the host's Val() reads it.
+double Val(const QString &text);
+
+} // namespace Variant

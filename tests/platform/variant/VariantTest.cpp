@@ -1,0 +1,70 @@
+#include "platform/variant/OrbaError.h"
+#include "platform/variant/Variant.h"
+#include "platform/tick/Tick.h"
+#include <gtest/gtest.h>
+
+using namespace Variant;
+
+TEST(Variant, NumbersFromValues)
+{
+    struct Case { QVariant in; qint32 out; } cases[] = {
+        {QVariant(7), 7}, {QVariant(QStringLiteral(" 42 ")), 42}, {QVariant(2.5), 2}, {QVariant(3.5), 4},
+        {QVariant(QStringLiteral("-1.5")), -2}, {QVariant(true), -1}, {QVariant(QStringLiteral("False")), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ToLong(c.in), c.out) << c.in.toString().toStdString();
+}
+
+TEST(Variant, NullAndTextRaise)
+{
+    try {
+        ToLong(QVariant());
+        FAIL() << "null converted";
+    } catch (const OrbaError &e) {
+        EXPECT_EQ(e.number(), OrbaError::InvalidUseOfNull);
+    }
+    try {
+        ToLong(QStringLiteral("12a"));
+        FAIL() << "text converted";
+    } catch (const OrbaError &e) {
+        EXPECT_EQ(e.number(), OrbaError::TypeMismatch);
+    }
+    EXPECT_THROW(ToText(QVariant()), OrbaError);
+    EXPECT_EQ(ToTextOrEmpty(QVariant()), QString());
+    EXPECT_EQ(IfNull(QVariant(), 0).toInt(), 0);
+    EXPECT_EQ(IfNull(QVariant(QStringLiteral("x")), QString()).toString(), QStringLiteral("x"));
+}
+
+TEST(Variant, LeadingNumber)
+{
+    struct Case { const char *in; double out; } cases[] = {
+        {"12.1", 12.1}, {"12.1.3", 12.1}, {"13", 13}, {"abc", 0}, {"", 0}, {" 12.0 build", 12.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.in)), c.out) << c.in;
+}
+
+TEST(Steps, EachStepRunsAndLastErrorIsKept)
+{
+    int ran = 0;
+    StepResult r = RunSteps({
+        [&] { ++ran; throw OrbaError(5, QString(), QStringLiteral("first")); },
+        [&] { ++ran; },
+        [&] { ++ran; throw OrbaError(7, QString(), QStringLiteral("third")); },
+    });
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(r.number, 7);
+    EXPECT_EQ(r.description, QStringLiteral("third"));
+    EXPECT_FALSE(RunSteps({[] {}}).failed());
+}
+
+TEST(Tick, ManualSourceDrivesTheCounter)
+{
+    {
+        Tick::ManualTicks ticks(500);
+        EXPECT_EQ(Tick::GetTickCount(), 500u);
+        ticks.Advance(100);
+        EXPECT_EQ(Tick::GetTickCount(), 600u);
+    }
+    EXPECT_GT(Tick::GetTickCount(), 0u);
+}

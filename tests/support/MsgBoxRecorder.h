@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/msgbox/MsgBox.h"
+#include <QList>
+#include <deque>
+
+// Records every message box and answers it without showing anything.
+// Answers queued with Answer() are used first; otherwise the box's first button.
+class MsgBoxRecorder {
+public:
+    MsgBoxRecorder();
+    ~MsgBoxRecorder();
+    MsgBoxRecorder(const MsgBoxRecorder &) = delete;
+    MsgBoxRecorder &operator=(const MsgBoxRecorder &) = delete;
+
+    void Answer(int result) { m_answers.push_back(result); }
+    const QList<MsgBox::Request> &Boxes() const { return m_boxes; }
+    QStringList Texts() const;
+    void Clear() { m_boxes.clear(); }
+
+    // The recorder the test main installs; each test starts with it empty.
+    static MsgBoxRecorder *Global();
+
+private:
+    QList<MsgBox::Request> m_boxes;
+    std::deque<int> m_answers;
+    MsgBox::Handler m_previous;
+};

@@ -1,0 +1,28 @@
+// Test main: a QApplication that never needs a display, and no box that could block a test.
+#include "MsgBoxRecorder.h"
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+class ClearBoxes : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        if (auto *r = MsgBoxRecorder::Global())
+            r->Clear();
+    }
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    MsgBoxRecorder boxes;
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ClearBoxes);
+    return RUN_ALL_TESTS();
+}
