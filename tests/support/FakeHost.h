@@ -1,0 +1,153 @@
+#pragma once
+// A recording fake of the host's objects: every call is recorded in order, answers are set per test.
+#include "host/FuncView.h"
+#include "host/HostData.h"
+#include "host/HostFrame.h"
+#include "host/HostLogin.h"
+#include "host/HostTab.h"
+#include <QMap>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct FakeCall {
+    QString object; // "Tab", "Frame", "Data", "Login" (pages other than the main tab: "Page:<name>")
+    QString member;
+    QVariantList args;
+    QString text() const; // "Tab.FireRaiseError(5,,boom)"
+};
+
+class FakeHost;
+
+// In-memory info bag and item, for tests that hand items to the host or to the library.
+class FakeInfoBag : public InfoBag {
+public:
+    QVariant Value(const QString &key) const override { return m_values.value(key); }
+    QVariant GetValue(const QString &key, const QVariant &d) const override { return m_values.value(key, d); }
+    void SetValue(const QString &key, const QVariant &value) override { m_values.insert(key, value); }
+    QMap<QString, QVariant> m_values;
+};
+
+class FakeFuncViewItem : public FuncViewItem {
+public:
+    explicit FakeFuncViewItem(QString key = QString()) : m_key(std::move(key)) {}
+    QString Name() const override { return m_name; }
+    void SetName(const QString &n) override { m_name = n; }
+    QString Key() const override { return m_key; }
+    QString Caption() const override { return m_caption; }
+    void SetCaption(const QString &c) override { m_caption = c; }
+    void SetImagePath(const QString &p) override { m_imagePath = p; }
+    void SetOpenParam(const QString &p) override { m_openParam = p; }
+    void SetState(qint32 s) override { m_state = s; }
+    void SetOpenAction(qint32 a) override { m_openAction = a; }
+    QImage Picture() const override { return m_picture; }
+    void SetPicture(const QImage &p) override { m_picture = p; }
+    InfoBag &Info() override { return m_info; }
+    const InfoBag &Info() const override { return m_info; }
+    using FuncViewItem::Info;
+
+    QString m_key, m_name, m_caption, m_imagePath, m_openParam;
+    qint32 m_state = 0, m_openAction = 0;
+    QImage m_picture;
+    FakeInfoBag m_info;
+};
+
+class FakeLogin : public HostLogin {
+public:
+    explicit FakeLogin(FakeHost *host) : m_host(host) {}
+    QString ProductID() const override { return get("ProductID"); }
+    QString ProductVersion() const override { return get("ProductVersion"); }
+    QString ClientUserID() const override { return get("ClientUserID"); }
+    QString ServiceAccount() const override { return get("ServiceAccount"); }
+    QString ConnectString() const override { return get("ConnectString"); }
+    QString ServiceSession() const override { return get("ServiceSession"); }
+    QString AppPlatPath() const override { return get("AppPlatPath"); }
+    qint32 DataBaseType() const override { return get("DataBaseType").toInt(); }
+    void ShowLogin(QVariant &result) override;
+
+    QMap<QString, QString> values{{"ProductID", "PXB-01"}, {"ProductVersion", "12.0"},
+                                  {"ClientUserID", "1"}, {"DataBaseType", "0"}};
+
+private:
+    QString get(const char *name) const;
+    FakeHost *m_host;
+};
+
+class FakeData : public HostData {
+public:
+    explicit FakeData(FakeHost *host) : m_host(host) {}
+    bool AddDeskItem(FuncViewItem *item) override;
+    bool RemoveDeskItem(FuncViewItem *item) override;
+    void WriteAppLog(const QString &funcKey, const QString &logText, const QVariant &visitPos) override;
+    void ReportAction(const QString &funcCode, const QString &actionText) override;
+    QVariant SetupAppInfo(const QString &configPath) override;
+
+    bool addDeskItemAnswer = true;
+    bool removeDeskItemAnswer = true;
+    QVariant setupAppInfoAnswer = true;
+    // When set, SetupAppInfo asks it instead of giving setupAppInfoAnswer.
+    std::function<QVariant(const QString &)> setupAppInfo;
+
+private:
+    FakeHost *m_host;
+};
+
+class FakeTab : public HostTab {
+public:
+    FakeTab(FakeHost *host, QString object) : m_host(host), m_object(std::move(object)) {}
+    FuncViewPanel *ItemView() override;
+    std::shared_ptr<HostFrame> Frame() override;
+    void FireRefresh(bool reload) override;
+    void OpenApp(const QString &appId) override;
+    void OpenItem(FuncViewItem *item, qint32 flags) override;
+    void FireRaiseError(qint32 number, const QString &source, const QString &description) override;
+    void RegisterWindow(QWidget *window) override;
+
+    FuncViewPanel *itemView = nullptr; // what ItemView gives
+    bool hasFrame = true;
+
+private:
+    FakeHost *m_host;
+    QString m_object;
+};
+
+class FakeFrame : public HostFrame {
+public:
+    explicit FakeFrame(FakeHost *host) : m_host(host) {}
+    std::shared_ptr<HostTab> Page(const QString &name) override;
+    std::shared_ptr<HostData> Data() override;
+    std::shared_ptr<HostLogin> Login() override;
+    QWidget *hWnd() override;
+    void FireRaiseError(qint32 number, const QString &source, const QString &description) override;
+
+    QWidget *window = nullptr; // what hWnd gives
+
+private:
+    FakeHost *m_host;
+};
+
+class FakeHost {
+public:
+    FakeHost();
+    std::shared_ptr<FakeTab> tab;     // the tab the library is opened in
+    std::shared_ptr<FakeFrame> frame;
+    std::shared_ptr<FakeLogin> login;
+    std::shared_ptr<FakeData> data;
+
+    // The frame's page of that name; made on first use ("Desktop", "BaseInfo", ...).
+    std::shared_ptr<FakeTab> page(const QString &name);
+    QStringList knownPages{"Desktop", "BaseInfo", "SeqBook", "Report"};
+
+    const std::vector<FakeCall> &calls() const { return m_calls; }
+    std::vector<FakeCall> callsOf(const QString &member) const;
+    QStringList callTexts() const;
+    void clearCalls() { m_calls.clear(); }
+    void record(const QString &object, const QString &member, QVariantList args = {});
+
+private:
+    std::vector<FakeCall> m_calls;
+    std::map<QString, std::shared_ptr<FakeTab>> m_pages;
+};
