@@ -1,0 +1,39 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <memory>
+
+// The local online service: app packages over HTTP with byte ranges, detail and order pages and
+// the small API that the online-service object speaks. Runs on its own threads; start it in-process
+// from tests or through orba-store.
+class StoreServer {
+public:
+    explicit StoreServer(QString packagesDir);
+    ~StoreServer();
+    StoreServer(const StoreServer &) = delete;
+    StoreServer &operator=(const StoreServer &) = delete;
+
+    int Start(const QString &host = QStringLiteral("127.0.0.1"), int port = 0); // the bound port, -1 on failure
+    void Stop();
+    int Port() const;
+    QString BaseUrl() const;                           // "http://127.0.0.1:<port>"
+    QString PackageUrl(const QString &fileName) const; // BaseUrl + "/packages/" + fileName
+
+    // Fault switches for tests (apply to package downloads):
+    void SetSlowBody(int bytesPerSecond); // 0 = off
+    void SetDropAfter(qint64 bytes);      // close the connection after this many body bytes; -1 = off
+    void SetNoRangeHeaders(bool on);      // answer 200 with the whole body, no Accept-Ranges/Content-Range
+    void SetErrorPage200(bool on);        // every package answers an HTML error page with status 200
+    void SetStall(bool on);               // accept, then send nothing
+
+    struct Call {
+        QString path;
+        QString query;
+        QString body;
+    };
+    QList<Call> Calls() const; // every API call recorded (domain, ping, sales, assistant)
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <memory>
+
+// Downloads one address into a folder on a worker thread; every event arrives on the thread that
+// owns the object (the UI thread). The file is written as "<target>.part" and renamed when the
+// transfer has ended well, so a failed or stopped download never leaves a finished-looking file.
+class Downloader : public QObject {
+    Q_OBJECT
+public:
+    explicit Downloader(QObject *parent = nullptr);
+    ~Downloader() override;                                  // stops a running transfer
+    void Prepare(const QString &url, const QString &folder); // target: folder + the URL's last path segment
+    void Start();                                            // asynchronous; events on the UI thread
+    void Stop();                                             // ends the transfer within 100 ms; no event after Stop
+    QString SavePath() const;
+
+Q_SIGNALS:
+    void OnDownCompleted();
+    void OnDownError(const QString &description);
+    void OnDownRate(qint64 totalSize, qint64 received, qint32 speed); // speed 0 when unknown
+
+private:
+    struct Transfer;
+    void finish(const std::shared_ptr<Transfer> &transfer);
+    void report(const std::shared_ptr<Transfer> &transfer);
+
+    QString m_url;
+    QString m_savePath;
+    std::shared_ptr<Transfer> m_transfer;
+};
