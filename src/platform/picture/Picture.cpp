@@ -1,0 +1,119 @@
+#include "platform/picture/Picture.h"
+#include "platform/variant/OrbaError.h"
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace Picture {
+
+QColor FromBGR(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+quint32 ToBGR(const QColor &colour)
+{
+    return RGB(colour.red(), colour.green(), colour.blue());
+}
+
+static QImage Normalise(QImage image)
+{
+    if (image.isNull())
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage Decode(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        // Icons and cursors carry no signature the content sniffer knows; try them by name.
+        for (const char *format : {"ico", "cur"}) {
+            buffer.seek(0);
+            QImageReader byName(&buffer, format);
+            image = byName.read();
+            if (!image.isNull())
+                break;
+        }
+    }
+    return Normalise(image);
+}
+
+QString NormalisedPath(const QString &path)
+{
+    QString p = path.trimmed();
+    if (p.isEmpty())
+        return QString();
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QFileInfo info(p);
+    if (!info.exists() || info.isDir())
+        return QString();
+    return QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath()));
+}
+
+static QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QImage LoadScaled(const QString &path, int width, int height)
+{
+    const QString normal = NormalisedPath(path);
+    if (normal.isEmpty())
+        return QImage();
+    QImage image = Decode(ReadAll(normal));
+    if (image.isNull() || width < 1 || height < 1)
+        return image;
+    return Normalise(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+QImage LoadPicture(const QString &path)
+{
+    const QString normal = NormalisedPath(path);
+    if (normal.isEmpty())
+        throw OrbaError(OrbaError::FileNotFound, QStringLiteral("LoadPicture"),
+                        QStringLiteral("File not found: ") + path);
+    QImage image = Decode(ReadAll(normal));
+    if (image.isNull())
+        throw OrbaError(481, QStringLiteral("LoadPicture"), QStringLiteral("Invalid picture"));
+    return image;
+}
+
+bool SaveBitmap(const QImage &image, const QString &path)
+{
+    if (image.isNull())
+        return false;
+    return image.convertToFormat(QImage::Format_RGB32).save(path, "BMP");
+}
+
+QImage Blank(int width, int height, const QColor &colour)
+{
+    if (width < 1 || height < 1)
+        return QImage();
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+QFont SongFont(int pointSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"),
+                      QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPointSize(pointSize);
+    return font;
+}
+
+} // namespace Picture
