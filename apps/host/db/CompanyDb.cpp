@@ -1,0 +1,193 @@
+#include "CompanyDb.h"
+#include "DemoStore.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QAtomicInt>
+
+static void initHostDbResources()
+{
+    // The resources live in a static library; make sure the linker keeps them.
+    Q_INIT_RESOURCE(hostdb);
+}
+
+namespace {
+
+QString readResource(const QString &name)
+{
+    initHostDbResources();
+    QFile f(QStringLiteral(":/hostdb/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// A connection of its own for the duration of one creation, removed when done.
+class ScopedConnection {
+public:
+    explicit ScopedConnection(const QString &path)
+    {
+        static QAtomicInt counter;
+        m_name = QStringLiteral("orba-hostdb-%1").arg(counter.fetchAndAddRelaxed(1));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+    }
+    ~ScopedConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+};
+
+bool runScript(QSqlDatabase &db, const QString &script, QString *error)
+{
+    for (const QString &statement : SplitSqlScript(script)) {
+        QSqlQuery q(db);
+        if (!q.exec(statement)) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Addresses and pictures of the seeded apps: filled in here so the store's address has one home.
+bool completeSeededApps(QSqlDatabase &db, QString *error)
+{
+    QSqlQuery list(db);
+    if (!list.exec(QStringLiteral("select FID, FName from t_AP_Application order by FID"))) {
+        if (error)
+            *error = list.lastError().text();
+        return false;
+    }
+    QList<QPair<QString, QString>> apps;
+    while (list.next())
+        apps.append({list.value(0).toString(), list.value(1).toString()});
+    list.finish();
+
+    int index = 0;
+    for (const auto &[id, name] : apps) {
+        const QString code = name.startsWith(QLatin1String("HX_")) ? name.mid(3) : name;
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("update t_AP_Application set FDownloadURL = ?, FDetailURL = ?,"
+                                 " FOrderURL = case when FIsFree = 0 then ? else '' end,"
+                                 " FImage = ? where FID = ?"));
+        q.addBindValue(DemoStore::PackageUrl(id));
+        q.addBindValue(DemoStore::DetailUrl(id));
+        q.addBindValue(DemoStore::OrderUrl(id));
+        q.addBindValue(DrawAppPicture(code.left(1), index++));
+        q.addBindValue(id);
+        if (!q.exec()) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString CompanyDbSchemaSql() { return readResource(QStringLiteral("schema.sql")); }
+QString CompanyDbSeedSql() { return readResource(QStringLiteral("seed.sql")); }
+
+QStringList SplitSqlScript(const QString &script)
+{
+    // Statements end with ";" at the end of a line; whole-line "--" comments are skipped.
+    QStringList statements;
+    QString current;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("--")))
+            continue;
+        if (!current.isEmpty())
+            current += QLatin1Char('\n');
+        current += line;
+        if (line.endsWith(QLatin1Char(';'))) {
+            current.chop(1);
+            statements.append(current);
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements.append(current);
+    return statements;
+}
+
+QByteArray DrawAppPicture(const QString &letter, int colourIndex, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv((colourIndex * 47) % 360, 170, 210));
+    // Text needs the font database of a GUI application; without one the square stays plain.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && !letter.isEmpty()) {
+        QPainter p(&image);
+        QFont font;
+        font.setBold(true);
+        font.setPixelSize(size * 5 / 8);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(image.rect(), Qt::AlignCenter, letter.toUpper());
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool CreateCompanyDatabase(const QString &path, bool seed, QString *error)
+{
+    const QString schema = CompanyDbSchemaSql();
+    const QString seedSql = seed ? CompanyDbSeedSql() : QString();
+    if (schema.isEmpty() || (seed && seedSql.isEmpty())) {
+        if (error)
+            *error = QStringLiteral("The company database scripts are missing from the resources.");
+        return false;
+    }
+
+    ScopedConnection conn(path);
+    QSqlDatabase db = conn.db();
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    {
+        QSqlQuery wal(db);
+        wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    const bool ok = runScript(db, schema, error) && (!seed || (runScript(db, seedSql, error) && completeSeededApps(db, error)));
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
