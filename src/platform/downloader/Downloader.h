@@ -15,6 +15,8 @@ public:
     void Start();                                            // asynchronous; events on the UI thread
     void Stop();                                             // ends the transfer within 100 ms; no event after Stop
     QString SavePath() const;
+    // A transfer that receives nothing for this long ends in an error (default 30000 ms).
+    void SetIdleTimeout(qint32 ms);
 
 Q_SIGNALS:
     void OnDownCompleted();
@@ -23,10 +25,10 @@ Q_SIGNALS:
 
 private:
     struct Transfer;
-    void finish(const std::shared_ptr<Transfer> &transfer);
-    void report(const std::shared_ptr<Transfer> &transfer);
+    void finish(std::shared_ptr<Transfer> transfer);
 
     QString m_url;
     QString m_savePath;
+    qint32 m_idleTimeoutMs = 30000;
     std::shared_ptr<Transfer> m_transfer;
 };

@@ -1,0 +1,192 @@
+#include "DownloadWorker.h"
+#include "platform/http/CurlGlobal.h"
+
+#include <QFile>
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <limits>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long ReceiveBufferBytes = 1024 * 1024;
+constexpr size_t FileBufferBytes = 4 * 1024 * 1024;
+constexpr long ConnectTimeoutMs = 15000;
+constexpr int PollMs = 20;
+
+qint64 msSince(Clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+struct Sink {
+    FILE *file = nullptr;
+    bool writeFailed = false;
+    std::atomic<bool> *cancel = nullptr;
+    Clock::time_point lastActivity = Clock::now();
+
+    static size_t onBody(char *data, size_t size, size_t count, void *self)
+    {
+        auto *s = static_cast<Sink *>(self);
+        const size_t n = size * count;
+        s->lastActivity = Clock::now();
+        if (*s->cancel)
+            return 0;
+        if (std::fwrite(data, 1, n, s->file) != n) {
+            s->writeFailed = true;
+            return 0;
+        }
+        return n;
+    }
+};
+
+} // namespace
+
+DownloadWorker::~DownloadWorker()
+{
+    Cancel();
+    Join();
+}
+
+void DownloadWorker::Run(const QString &url, const QString &savePath, qint32 idleTimeoutMs, Events events)
+{
+    m_url = url;
+    m_savePath = savePath;
+    m_idleTimeoutMs = idleTimeoutMs;
+    m_events = std::move(events);
+    m_thread = std::thread([this] { work(); });
+}
+
+void DownloadWorker::Cancel()
+{
+    m_cancel = true;
+    std::lock_guard<std::mutex> lock(m_multiLock);
+    if (m_multi)
+        curl_multi_wakeup(static_cast<CURLM *>(m_multi));
+}
+
+void DownloadWorker::Join()
+{
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
+void DownloadWorker::work()
+{
+    CurlGlobal::Init();
+    const QByteArray target = QFile::encodeName(m_savePath);
+    const QByteArray part = target + ".part";
+    auto end = [this](bool ok, const QString &error) {
+        m_ok = ok;
+        m_error = error;
+        if (!m_cancel && m_events.done)
+            m_events.done();
+    };
+
+    if (m_url.isEmpty() || m_savePath.endsWith(QLatin1Char('/')) || m_savePath.endsWith(QLatin1Char('\\'))) {
+        end(false, QStringLiteral("No file to download: the address has no file name"));
+        return;
+    }
+    Sink sink;
+    sink.cancel = &m_cancel;
+    sink.file = std::fopen(part.constData(), "wb");
+    if (!sink.file) {
+        end(false, QStringLiteral("Cannot write %1").arg(QFile::decodeName(part)));
+        return;
+    }
+    std::vector<char> fileBuffer(FileBufferBytes);
+    std::setvbuf(sink.file, fileBuffer.data(), _IOFBF, fileBuffer.size());
+
+    CURL *e = curl_easy_init();
+    CURLM *multi = curl_multi_init();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray url = m_url.toUtf8();
+    curl_easy_setopt(e, CURLOPT_URL, url.constData());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L); // an error status is an error, never a file
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Sink::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+    curl_multi_add_handle(multi, e);
+    {
+        std::lock_guard<std::mutex> lock(m_multiLock);
+        m_multi = multi;
+    }
+
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    bool timedOut = false;
+    curl_off_t reported = -1;
+    auto lastRate = Clock::now() - std::chrono::milliseconds(RateIntervalMs);
+    while (!m_cancel) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg *msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg == CURLMSG_DONE) {
+                result = msg->data.result;
+                done = true;
+            }
+        }
+        if (done || m_cancel)
+            break;
+        if (msSince(lastRate) >= RateIntervalMs) {
+            curl_off_t received = 0, total = 0, speed = 0;
+            curl_easy_getinfo(e, CURLINFO_SIZE_DOWNLOAD_T, &received);
+            if (received > 0 && received != reported) {
+                curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+                curl_easy_getinfo(e, CURLINFO_SPEED_DOWNLOAD_T, &speed);
+                reported = received;
+                lastRate = Clock::now();
+                if (m_events.rate)
+                    m_events.rate(std::max<curl_off_t>(total, 0), received,
+                                  static_cast<qint32>(std::min<curl_off_t>(speed, std::numeric_limits<qint32>::max())));
+            }
+        }
+        if (msSince(sink.lastActivity) > m_idleTimeoutMs) {
+            timedOut = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, PollMs, nullptr);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_multiLock);
+        m_multi = nullptr;
+    }
+    curl_multi_remove_handle(multi, e);
+    curl_easy_cleanup(e);
+    curl_multi_cleanup(multi);
+
+    const bool closed = std::fclose(sink.file) == 0;
+    if (m_cancel) {
+        ::unlink(part.constData());
+        return;
+    }
+    QString error;
+    if (timedOut)
+        error = QStringLiteral("Operation too slow: nothing received for %1 milliseconds").arg(m_idleTimeoutMs);
+    else if (sink.writeFailed || !closed)
+        error = QStringLiteral("Cannot write %1").arg(QFile::decodeName(part));
+    else if (result != CURLE_OK)
+        error = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(result));
+    else if (::rename(part.constData(), target.constData()) != 0)
+        error = QStringLiteral("Cannot write %1").arg(m_savePath);
+    if (!error.isEmpty()) {
+        ::unlink(part.constData());
+        end(false, error);
+        return;
+    }
+    end(true, QString());
+}

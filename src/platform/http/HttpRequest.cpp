@@ -1,0 +1,357 @@
+#include "HttpRequest.h"
+#include "CurlGlobal.h"
+#include "platform/variant/OrbaError.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+
+namespace {
+
+// What the request raises for every failure of its own; the description says which.
+constexpr qint32 RequestErrorNumber = -2147467259;
+const QString Source = QStringLiteral("HttpRequest");
+
+thread_local HttpRequest::Observer t_observer;
+
+using Clock = std::chrono::steady_clock;
+
+qint64 msSince(Clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+// Calls the observer when the scope ends, also when it ends by an error.
+struct NotifyAtEnd {
+    HttpRequest::Stage stage;
+    ~NotifyAtEnd()
+    {
+        if (t_observer)
+            t_observer(stage);
+    }
+};
+
+[[noreturn]] void fail(const QString &description)
+{
+    throw OrbaError(RequestErrorNumber, Source, description);
+}
+
+} // namespace
+
+struct HttpRequest::Impl {
+    CURL *easy = nullptr;
+    CURLM *multi = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // Defaults of the platform's request object: no resolve limit, 60 s connect, 30 s send and receive.
+    qint32 resolveMs = 0, connectMs = 60000, sendMs = 30000, receiveMs = 30000;
+    QByteArray method;
+    QByteArray url;
+    bool opened = false;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    qint64 limit = DefaultResponseLimit;
+
+    qint32 status = 0;
+    QString statusText;
+    QList<QByteArray> headerLines;
+    QByteArray body;
+    bool limitReached = false;
+    Clock::time_point lastActivity;
+    curl_off_t uploaded = 0;
+
+    std::atomic<bool> sending{false};
+    std::atomic<bool> aborted{false};
+
+    void clearAnswer()
+    {
+        status = 0;
+        statusText.clear();
+        headerLines.clear();
+        body.clear();
+        limitReached = false;
+    }
+
+    static size_t onHeader(char *data, size_t size, size_t count, void *self)
+    {
+        auto *d = static_cast<Impl *>(self);
+        const size_t n = size * count;
+        d->lastActivity = Clock::now();
+        QByteArray line(data, static_cast<qsizetype>(n));
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith("HTTP/")) { // a new answer (after a redirect or a 100): start over
+            d->headerLines.clear();
+            const QList<QByteArray> parts = line.split(' ');
+            d->status = parts.size() > 1 ? parts.at(1).toInt() : 0;
+            const qsizetype reasonAt = line.indexOf(' ', line.indexOf(' ') + 1);
+            d->statusText = reasonAt > 0 ? QString::fromLatin1(line.mid(reasonAt + 1)) : QString();
+        } else if (!line.isEmpty()) {
+            d->headerLines.append(line);
+        }
+        return n;
+    }
+
+    static size_t onBody(char *data, size_t size, size_t count, void *self)
+    {
+        auto *d = static_cast<Impl *>(self);
+        const size_t n = size * count;
+        d->lastActivity = Clock::now();
+        const qint64 room = d->limit - d->body.size();
+        if (d->limit >= 0 && static_cast<qint64>(n) > room) {
+            d->body.append(data, static_cast<qsizetype>(std::max<qint64>(0, room)));
+            d->limitReached = true;
+            return 0; // ends the transfer; send() treats this as a normal end
+        }
+        d->body.append(data, static_cast<qsizetype>(n));
+        return n;
+    }
+
+    static int onProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow)
+    {
+        auto *d = static_cast<Impl *>(self);
+        if (ulnow != d->uploaded) {
+            d->uploaded = ulnow;
+            d->lastActivity = Clock::now();
+        }
+        return d->aborted ? 1 : 0;
+    }
+};
+
+HttpRequest::HttpRequest() : d(std::make_unique<Impl>())
+{
+    CurlGlobal::Init();
+    d->easy = curl_easy_init();
+    d->multi = curl_multi_init();
+}
+
+HttpRequest::~HttpRequest()
+{
+    if (d->multi)
+        curl_multi_cleanup(d->multi);
+    if (d->easy)
+        curl_easy_cleanup(d->easy);
+}
+
+void HttpRequest::setTimeouts(qint32 resolveMs, qint32 connectMs, qint32 sendMs, qint32 receiveMs)
+{
+    d->resolveMs = std::max(0, resolveMs);
+    d->connectMs = std::max(0, connectMs);
+    d->sendMs = std::max(0, sendMs);
+    d->receiveMs = std::max(0, receiveMs);
+}
+
+void HttpRequest::open(const QString &method, const QString &url, bool async)
+{
+    NotifyAtEnd notify{Stage::Opened};
+    d->opened = false;
+    d->headers.clear();
+    d->clearAnswer();
+    if (async)
+        throw OrbaError(OrbaError::InvalidProcedureCall, Source, QStringLiteral("Asynchronous requests are not supported"));
+
+    const QByteArray address = url.toUtf8();
+    CURLU *parsed = curl_url();
+    CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, address.constData(), 0);
+    QByteArray scheme;
+    if (rc == CURLUE_OK) {
+        char *s = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &s, 0) == CURLUE_OK) {
+            scheme = QByteArray(s).toLower();
+            curl_free(s);
+        }
+    }
+    curl_url_cleanup(parsed);
+    if (rc != CURLUE_OK)
+        fail(QString::fromUtf8(curl_url_strerror(rc)));
+    if (scheme != "http" && scheme != "https")
+        fail(QString::fromUtf8(curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL)));
+
+    d->method = method.trimmed().toUpper().toLatin1();
+    if (d->method.isEmpty())
+        d->method = "GET";
+    d->url = address;
+    d->opened = true;
+}
+
+void HttpRequest::setRequestHeader(const QString &name, const QString &value)
+{
+    if (!d->opened)
+        fail(QStringLiteral("The request is not open"));
+    const QByteArray n = name.trimmed().toLatin1();
+    const QByteArray v = value.toUtf8();
+    // A header must stay one line: nothing from outside may add headers of its own.
+    if (n.isEmpty() || n.contains(':') || n.contains('\r') || n.contains('\n') || v.contains('\r') || v.contains('\n'))
+        fail(QStringLiteral("Invalid request header"));
+    d->headers.append({n, v});
+}
+
+void HttpRequest::send(const QByteArray &body)
+{
+    NotifyAtEnd notify{Stage::Sent};
+    if (!d->opened)
+        fail(QStringLiteral("The request is not open"));
+    if (!d->easy || !d->multi)
+        fail(QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT)));
+    d->clearAnswer();
+    d->aborted = false;
+    d->uploaded = 0;
+    d->errorBuffer[0] = 0;
+
+    CURL *e = d->easy;
+    curl_easy_reset(e);
+    curl_easy_setopt(e, CURLOPT_URL, d->url.constData());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, d->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, d.get());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, d.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, d.get());
+    if (d->resolveMs > 0 && d->connectMs > 0)
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(d->resolveMs) + d->connectMs);
+
+    if (d->method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (d->method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (d->method != "POST")
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, d->method.constData());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.constData());
+    }
+
+    curl_slist *list = nullptr;
+    for (const auto &h : std::as_const(d->headers))
+        list = curl_slist_append(list, (h.first + ": " + h.second).constData());
+    list = curl_slist_append(list, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+
+    d->sending = true;
+    curl_multi_add_handle(d->multi, e);
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    bool connected = false;
+    qint64 timedOutAfter = -1;
+    const auto started = Clock::now();
+    while (!done) {
+        int running = 0;
+        curl_multi_perform(d->multi, &running);
+        int queued = 0;
+        while (CURLMsg *msg = curl_multi_info_read(d->multi, &queued)) {
+            if (msg->msg == CURLMSG_DONE) {
+                result = msg->data.result;
+                done = true;
+            }
+        }
+        if (done)
+            break;
+        if (d->aborted) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (!connected) {
+            curl_off_t connectTime = 0;
+            curl_easy_getinfo(e, CURLINFO_CONNECT_TIME_T, &connectTime);
+            if (connectTime > 0) {
+                connected = true;
+                d->lastActivity = Clock::now();
+            }
+        }
+        if (connected) {
+            // While the request body goes out the send limit applies, afterwards the receive limit.
+            const bool uploading = d->uploaded < static_cast<curl_off_t>(body.size());
+            const qint32 limit = uploading ? d->sendMs : d->receiveMs;
+            if (limit > 0 && msSince(d->lastActivity) > limit) {
+                timedOutAfter = msSince(started);
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+        }
+        curl_multi_poll(d->multi, nullptr, 0, 10, nullptr);
+    }
+    curl_multi_remove_handle(d->multi, e);
+    curl_slist_free_all(list);
+    d->sending = false;
+
+    if (result == CURLE_WRITE_ERROR && d->limitReached)
+        result = CURLE_OK;
+    if (result == CURLE_OK)
+        return;
+    QString description;
+    if (timedOutAfter >= 0)
+        description = QStringLiteral("Operation timed out after %1 milliseconds with %2 bytes received")
+                          .arg(timedOutAfter)
+                          .arg(d->body.size());
+    else if (result == CURLE_ABORTED_BY_CALLBACK)
+        description = QStringLiteral("The request was aborted");
+    else if (d->errorBuffer[0])
+        description = QString::fromUtf8(d->errorBuffer);
+    else
+        description = QString::fromUtf8(curl_easy_strerror(result));
+    fail(description);
+}
+
+void HttpRequest::abort()
+{
+    d->aborted = true;
+    if (!d->sending) {
+        d->clearAnswer();
+        d->opened = false;
+    }
+}
+
+qint32 HttpRequest::status() const
+{
+    return d->status;
+}
+
+QString HttpRequest::statusText() const
+{
+    return d->statusText;
+}
+
+QString HttpRequest::getAllResponseHeaders() const
+{
+    QByteArray all;
+    for (const QByteArray &line : std::as_const(d->headerLines))
+        all += line + "\r\n";
+    return QString::fromLatin1(all);
+}
+
+QString HttpRequest::getResponseHeader(const QString &name) const
+{
+    const QByteArray wanted = name.trimmed().toLatin1().toLower();
+    for (const QByteArray &line : std::as_const(d->headerLines)) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == wanted)
+            return QString::fromLatin1(line.mid(colon + 1).trimmed());
+    }
+    return QString();
+}
+
+QByteArray HttpRequest::responseBody() const
+{
+    return d->body;
+}
+
+QString HttpRequest::responseText() const
+{
+    return QString::fromUtf8(d->body);
+}
+
+void HttpRequest::setResponseLimit(qint64 bytes)
+{
+    d->limit = bytes;
+}
+
+void HttpRequest::SetObserver(Observer observer)
+{
+    t_observer = std::move(observer);
+}
