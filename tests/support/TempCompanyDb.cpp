@@ -1,10 +1,8 @@
 #include "TempCompanyDb.h"
 
 #include "host/db/CompanyDb.h"
+#include "host/db/SqlConnection.h"
 
-#include <QAtomicInt>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -13,41 +11,24 @@
 
 namespace {
 
-// Opens a connection of its own on the file for one call and removes it afterwards.
+// A connection of its own on the file for one call, removed afterwards.
 bool withQuery(const QString &path, const QString &sql, const QVariantList &params,
                const std::function<void(QSqlQuery &)> &onRows)
 {
-    static QAtomicInt counter;
-    const QString name = QStringLiteral("orba-tempdb-%1").arg(counter.fetchAndAddRelaxed(1));
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open()) {
-            ADD_FAILURE() << "cannot open " << path.toStdString() << ": " << db.lastError().text().toStdString();
-        } else {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.prepare(sql)) {
-                ADD_FAILURE() << sql.toStdString() << "\n  " << q.lastError().text().toStdString();
-            } else {
-                for (const QVariant &v : params)
-                    q.addBindValue(v);
-                if (!q.exec()) {
-                    ADD_FAILURE() << sql.toStdString() << "\n  " << q.lastError().text().toStdString();
-                } else {
-                    if (onRows)
-                        onRows(q);
-                    ok = true;
-                }
-            }
-            q.finish();
-        }
-        db.close();
+    SqlConnection conn(path);
+    QString error;
+    if (!conn.open(&error)) {
+        ADD_FAILURE() << "cannot open " << path.toStdString() << ": " << error.toStdString();
+        return false;
     }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    QSqlQuery q(conn.db());
+    if (!conn.run(q, sql, params, &error)) {
+        ADD_FAILURE() << sql.toStdString() << "\n  " << error.toStdString();
+        return false;
+    }
+    if (onRows)
+        onRows(q);
+    return true;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CompanyDb.h"
 #include "DemoStore.h"
+#include "SqlConnection.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -11,7 +12,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QAtomicInt>
 
 static void initHostDbResources()
 {
@@ -30,53 +30,20 @@ QString readResource(const QString &name)
     return QString::fromUtf8(f.readAll());
 }
 
-// A connection of its own for the duration of one creation, removed when done.
-class ScopedConnection {
-public:
-    explicit ScopedConnection(const QString &path)
-    {
-        static QAtomicInt counter;
-        m_name = QStringLiteral("orba-hostdb-%1").arg(counter.fetchAndAddRelaxed(1));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-    }
-    ~ScopedConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            if (db.isOpen())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-};
-
-bool runScript(QSqlDatabase &db, const QString &script, QString *error)
+bool runScript(const SqlConnection &conn, const QString &script, QString *error)
 {
-    for (const QString &statement : SplitSqlScript(script)) {
-        QSqlQuery q(db);
-        if (!q.exec(statement)) {
-            if (error)
-                *error = q.lastError().text();
+    for (const QString &statement : SplitSqlScript(script))
+        if (!conn.exec(statement, {}, error))
             return false;
-        }
-    }
     return true;
 }
 
 // Addresses and pictures of the seeded apps: filled in here so the store's address has one home.
-bool completeSeededApps(QSqlDatabase &db, QString *error)
+bool completeSeededApps(const SqlConnection &conn, QString *error)
 {
-    QSqlQuery list(db);
-    if (!list.exec(QStringLiteral("select FID, FName from t_AP_Application order by FID"))) {
-        if (error)
-            *error = list.lastError().text();
+    QSqlQuery list(conn.db());
+    if (!conn.run(list, QStringLiteral("select FID, FName from t_AP_Application order by FID"), {}, error))
         return false;
-    }
     QList<QPair<QString, QString>> apps;
     while (list.next())
         apps.append({list.value(0).toString(), list.value(1).toString()});
@@ -85,20 +52,14 @@ bool completeSeededApps(QSqlDatabase &db, QString *error)
     int index = 0;
     for (const auto &[id, name] : apps) {
         const QString code = name.startsWith(QLatin1String("HX_")) ? name.mid(3) : name;
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update t_AP_Application set FDownloadURL = ?, FDetailURL = ?,"
-                                 " FOrderURL = case when FIsFree = 0 then ? else '' end,"
-                                 " FImage = ? where FID = ?"));
-        q.addBindValue(DemoStore::PackageUrl(id));
-        q.addBindValue(DemoStore::DetailUrl(id));
-        q.addBindValue(DemoStore::OrderUrl(id));
-        q.addBindValue(DrawAppPicture(code.left(1), index++));
-        q.addBindValue(id);
-        if (!q.exec()) {
-            if (error)
-                *error = q.lastError().text();
+        const bool ok = conn.exec(QStringLiteral("update t_AP_Application set FDownloadURL = ?, FDetailURL = ?,"
+                                                 " FOrderURL = case when FIsFree = 0 then ? else '' end,"
+                                                 " FImage = ? where FID = ?"),
+                                  {DemoStore::PackageUrl(id), DemoStore::DetailUrl(id), DemoStore::OrderUrl(id),
+                                   DrawAppPicture(code.left(1), index++), id},
+                                  error);
+        if (!ok)
             return false;
-        }
     }
     return true;
 }
@@ -163,23 +124,16 @@ bool CreateCompanyDatabase(const QString &path, bool seed, QString *error)
         return false;
     }
 
-    ScopedConnection conn(path);
-    QSqlDatabase db = conn.db();
-    if (!db.open()) {
-        if (error)
-            *error = db.lastError().text();
+    SqlConnection conn(path);
+    if (!conn.open(error))
         return false;
-    }
-    {
-        QSqlQuery wal(db);
-        wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    }
+    QSqlDatabase db = conn.db();
     if (!db.transaction()) {
         if (error)
             *error = db.lastError().text();
         return false;
     }
-    const bool ok = runScript(db, schema, error) && (!seed || (runScript(db, seedSql, error) && completeSeededApps(db, error)));
+    const bool ok = runScript(conn, schema, error) && (!seed || (runScript(conn, seedSql, error) && completeSeededApps(conn, error)));
     if (!ok) {
         db.rollback();
         return false;
