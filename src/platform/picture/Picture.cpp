@@ -54,7 +54,7 @@ QString NormalisedPath(const QString &path)
     if (p.isEmpty())
         return QString();
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QFileInfo info(p);
+    QFileInfo info(QDir::cleanPath(p));
     if (!info.exists() || info.isDir())
         return QString();
     return QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath()));
