@@ -45,6 +45,7 @@ struct HttpRequest::Impl {
 
     // Defaults of the platform's request object: no resolve limit, 60 s connect, 30 s send and receive.
     qint32 resolveMs = 0, connectMs = 60000, sendMs = 30000, receiveMs = 30000;
+    qint32 totalMs = 0;
     QByteArray method;
     QByteArray url;
     bool opened = false;
@@ -138,6 +139,11 @@ void HttpRequest::setTimeouts(qint32 resolveMs, qint32 connectMs, qint32 sendMs,
     d->connectMs = std::max(0, connectMs);
     d->sendMs = std::max(0, sendMs);
     d->receiveMs = std::max(0, receiveMs);
+}
+
+void HttpRequest::setTotalTimeout(qint32 ms)
+{
+    d->totalMs = std::max(0, ms);
 }
 
 void HttpRequest::open(const QString &method, const QString &url, bool async)
@@ -263,6 +269,11 @@ void HttpRequest::send(const QByteArray &body)
                 connected = true;
                 d->lastActivity = Clock::now();
             }
+        }
+        if (d->totalMs > 0 && msSince(started) > d->totalMs) {
+            timedOutAfter = msSince(started);
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
         }
         if (connected) {
             // While the request body goes out the send limit applies, afterwards the receive limit.

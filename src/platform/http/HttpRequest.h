@@ -21,6 +21,8 @@ public:
     // longest wait for the next piece of the answer). Resolution and connect share one limit,
     // their sum, because libcurl counts them together. 0 means no limit.
     void setTimeouts(qint32 resolveMs, qint32 connectMs, qint32 sendMs, qint32 receiveMs);
+    // A limit on the whole of send(), on top of the four above; 0 (the default) means none.
+    void setTotalTimeout(qint32 ms);
     void open(const QString &method, const QString &url, bool async = false);
     void setRequestHeader(const QString &name, const QString &value);
     void send(const QByteArray &body = QByteArray());
