@@ -143,10 +143,10 @@ void CDLTask::Download()
                         QStringLiteral("Permission denied"));
 
     if (!m_downloader) {
-        m_downloader = std::make_unique<Downloader>();
-        connect(m_downloader.get(), &Downloader::OnDownCompleted, this, &CDLTask::onDownCompleted);
-        connect(m_downloader.get(), &Downloader::OnDownError, this, &CDLTask::onDownError);
-        connect(m_downloader.get(), &Downloader::OnDownRate, this, &CDLTask::onDownRate);
+        m_downloader = new Downloader(this);
+        connect(m_downloader, &Downloader::OnDownCompleted, this, &CDLTask::onDownCompleted);
+        connect(m_downloader, &Downloader::OnDownError, this, &CDLTask::onDownError);
+        connect(m_downloader, &Downloader::OnDownRate, this, &CDLTask::onDownRate);
     }
     m_downloader->Prepare(m_URL, m_SaveDir);
     Tick::DoEvents();
@@ -185,7 +185,7 @@ void CDLTask::ReleaseTask()
     }
     if (m_downloader) {
         m_downloader->disconnect(this);
-        m_downloader.reset();
+        delete m_downloader; // its destructor stops the transfer
     }
 }
 

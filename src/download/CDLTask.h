@@ -77,6 +77,6 @@ private:
     quint32 m_startTick = 0, m_lastTick = 0;
     QList<qint32> m_events;
     IDLTask *m_owner = nullptr;
-    std::unique_ptr<Downloader> m_downloader;
+    QPointer<Downloader> m_downloader; // a child of the task, made on the first download
     QPointer<QTimer> m_timer;
 };
