@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -31,3 +32,26 @@ void ResetAppState();
 
 // True when the Access dialect is in force.
 inline bool IsAccessDialect() { return App().DataBaseType == 1; }
+
+// ---- Host login accessors: each reads objTab.Frame.Login at every call; errors reach the caller
+// (no host: OrbaError 91; a user ID that is not a number: 13).
+qint32 GetUserID();
+QString GetProductID();      // exactly as the host gives it
+QString GetProductVersion();
+void TraceStep(const QString &step); // does nothing
+
+// ---- Host product registry (never fails outward) -------------------------------------------------
+// The product key whose PATH reads non-empty, else its Wow6432Node twin.
+QString GetProductRegKey();
+// The host's installation folder, ending in the native separator; with ProductID exactly "PXD-01"
+// and a version of at least 12.1, the advanced-variant subfolder of it. "" when PATH is absent.
+QString GetProductPath(const QString &version);
+// The edition key of PXB-01 to PXB-05 (compared upper-cased); "" for every other code.
+QString GetEditionRegKey(const QString &productCode);
+// True when the product key's "isDebug" value is "1".
+bool IsDebugMode();
+// The per-user trace setting ("Test" / "OrbaPlatform" / "Debug"); non-empty switches tracing on.
+QString GetTraceSetting();
+
+// The app IDs listed in a DeletedAppIDs text; empty pieces are skipped.
+QStringList SplitDeletedAppIDs(const QString &ids);

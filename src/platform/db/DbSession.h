@@ -1,0 +1,63 @@
+#pragma once
+// Internals shared by Connection and Recordset.
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class OrbaError;
+
+namespace Db {
+
+OrbaError DbError(const QString &text);
+
+// Rows of one statement, read all at once, row-major.
+struct RowSet {
+    QStringList names;
+    std::vector<QVariant> values;
+    int rowCount = 0;
+    int columnCount() const { return names.size(); }
+    QVariant &at(int row, int col) { return values[size_t(row) * size_t(names.size()) + size_t(col)]; }
+    const QVariant &at(int row, int col) const
+    {
+        return values[size_t(row) * size_t(names.size()) + size_t(col)];
+    }
+
+    // Where AddNew and Update write; empty table = not updatable.
+    QString database; // "main" or an attached name
+    QString table;
+    QStringList origins;        // the table column of each result column
+    std::vector<int> keyCols;   // result columns that make the primary key (all of it, or none)
+    int rowidCol = -1;          // result column that is the table's INTEGER PRIMARY KEY
+    QString notUpdatableWhy;
+};
+
+class Session {
+public:
+    ~Session();
+    bool isOpen() const;
+    void open();
+    void close();
+    sqlite3 *handle() const; // raises when the line is down
+
+    // Runs one statement. withTarget asks for what an updatable recordset needs.
+    std::unique_ptr<RowSet> run(const QString &statement, const QVariantList &params, qint32 *affected,
+                                bool withTarget);
+
+    QString connectionString;
+    int timeoutSeconds = 15;
+    int cursorLocation = 2;
+    QString dataSource;
+    QString connectionName;
+    QSqlDatabase db;
+};
+
+// Binds values to a prepared statement, the host runtime's way (dates as ISO text, Booleans 1/0).
+void BindValues(sqlite3_stmt *stmt, const QVariantList &params);
+QVariant ColumnValue(sqlite3_stmt *stmt, int col);
+
+} // namespace Db
