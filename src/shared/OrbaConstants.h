@@ -38,3 +38,13 @@ inline const QString TraceSettingKey = QStringLiteral("Debug");
 inline constexpr int ConnectionTimeoutSeconds = 10;
 
 } // namespace Orba
+
+// ---- Installation class ------------------------------------------------------------------------
+namespace Orba {
+// The retail product's key (PXC-01); its PATH value is the retail installation folder.
+inline const QString RetailProductRegKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmora\\OrbaRETAIL");
+// Where trace lines go: this per-user setting beside the trace switch, else TraceFileDefaultName
+// in the user's data folder.
+inline const QString TraceFileSettingKey = QStringLiteral("TraceFile");
+inline const QString TraceFileDefaultName = QStringLiteral("qvrdebug.txt");
+} // namespace Orba
