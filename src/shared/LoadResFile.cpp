@@ -1,0 +1,76 @@
+#include "shared/LoadResFile.h"
+#include "platform/picture/Picture.h"
+#include "platform/variant/OrbaError.h"
+#include "resources/Resources.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+namespace {
+
+const QString Source = QStringLiteral("LoadResFile");
+
+bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+// Deletes the file when it goes out of scope, on every road out.
+struct RemoveOnExit {
+    QString path;
+    ~RemoveOnExit()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+} // namespace
+
+QString ResTempFolder()
+{
+    QString dir = qEnvironmentVariable("TEMP");
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    while (dir.size() > 1 && IsSeparator(dir.back()))
+        dir.chop(1);
+    return QDir::toNativeSeparators(dir);
+}
+
+QVariant LoadResFile(const QString &resName, const QString &resType, const QString &ext, int mode,
+                     QString *outPath)
+{
+    // The name takes part in a path: only names of existing resources get that far, and the
+    // extension may not step into another folder either.
+    for (const QChar c : ext)
+        if (IsSeparator(c) || c == QChar(0))
+            throw OrbaError(OrbaError::InvalidProcedureCall, Source, QStringLiteral("Invalid extension: ") + ext);
+    const QByteArray bytes = Resources::Bytes(resName, resType);
+    if (bytes.isEmpty())
+        throw OrbaError(326, Source, QStringLiteral("Resource with identifier '%1' not found").arg(resName));
+
+    const QString path = ResTempFolder() + QDir::separator() + QLatin1Char('$') + resName + QLatin1Char('.') + ext;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw OrbaError(3004, Source, QStringLiteral("Write to file failed: ") + path);
+    if (!QFileInfo(path).isFile())
+        return QVariant();
+
+    switch (mode) {
+    case ResPicture:
+    case ResPictureAndPath: {
+        RemoveOnExit cleanup{mode == ResPicture ? path : QString()};
+        const QImage picture = ext.trimmed().toLower() == QLatin1String("png")
+                                   ? Picture::LoadScaled(path, -1, -1)
+                                   : Picture::LoadPicture(path);
+        if (mode == ResPictureAndPath && outPath)
+            *outPath = path;
+        return QVariant::fromValue(picture);
+    }
+    case ResPath:
+        return path;
+    default: {
+        RemoveOnExit cleanup{path};
+        return bytes;
+    }
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+// What LoadResFile hands back.
+enum LoadResMode : int {
+    ResPicture = 1,        // a picture (QImage); the temporary file is deleted
+    ResPath = 2,           // the file's path (QString); the file is kept
+    ResBytes = 3,          // the stored bytes (QByteArray); the file is deleted (any mode but 1, 2, 4)
+    ResPictureAndPath = 4, // a picture, and the path through outPath; the file is kept
+};
+
+// Writes the library's resource (name, type) to "<temporary folder>/$<name>.<ext>", overwriting,
+// and returns it in the form the mode asks for. A "png" extension loads the picture through the
+// decoder road at its natural size (a null QImage when it does not decode); any other extension
+// uses the platform loader, which raises for a file that is no picture. The result is an
+// invalid QVariant when no file could be written. Nothing is caught here: a missing resource
+// raises OrbaError 326, a failed write 3004.
+QVariant LoadResFile(const QString &resName, const QString &resType, const QString &ext, int mode,
+                     QString *outPath = nullptr);
+
+// The folder temporary files go to: TEMP when set, else the system's, without a trailing separator.
+QString ResTempFolder();

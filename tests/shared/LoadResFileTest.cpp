@@ -1,0 +1,150 @@
+#include "shared/LoadResFile.h"
+#include "platform/picture/Picture.h"
+#include "platform/variant/OrbaError.h"
+#include "resources/Resources.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each test writes into a TEMP of its own.
+class LoadResFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_oldTemp = qgetenv("TEMP");
+        m_hadTemp = qEnvironmentVariableIsSet("TEMP");
+        qputenv("TEMP", QFile::encodeName(m_dir.path()));
+    }
+    void TearDown() override
+    {
+        if (m_hadTemp)
+            qputenv("TEMP", m_oldTemp);
+        else
+            qunsetenv("TEMP");
+    }
+    QString Expected(const QString &file) const { return QDir::toNativeSeparators(m_dir.filePath(file)); }
+    QStringList Files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+    QByteArray m_oldTemp;
+    bool m_hadTemp = false;
+};
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(LoadResFileTest, PictureModeLoadsAndDeletesTheFile)
+{
+    QString out = "untouched";
+    const QVariant v = LoadResFile("go", "CUSTOM", "JPG", ResPicture, &out);
+    const QImage picture = v.value<QImage>();
+    EXPECT_EQ(picture.size(), QSize(16, 16));
+    EXPECT_EQ(out, "untouched");
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(",").toStdString();
+}
+
+TEST_F(LoadResFileTest, CursorLoadsThroughThePlatformLoader)
+{
+    const QImage cursor = LoadResFile("CUR_HAND", "CUSTOM", "cur", ResPicture).value<QImage>();
+    EXPECT_EQ(cursor.size(), QSize(32, 32));
+}
+
+TEST_F(LoadResFileTest, PathModeKeepsTheFileUnderTheCallersSpelling)
+{
+    const QString first = LoadResFile("Bill", "CUSTOM", "ico", ResPath).toString();
+    EXPECT_EQ(first, Expected("$Bill.ico"));
+    // the PNG bytes are written as stored, whatever the extension
+    EXPECT_EQ(ReadFile(first), Resources::Bytes("BILL", "CUSTOM"));
+    const QString second = LoadResFile("Bill", "CUSTOM", "ico", ResPath).toString();
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_EQ(LoadResFile("BILL", "custom", "ico", ResPath).toString(), Expected("$BILL.ico"));
+}
+
+TEST_F(LoadResFileTest, PictureAndPathModeOnAnIconWithPngExtension)
+{
+    QString out;
+    const QImage picture = LoadResFile("EnterVoucher", "CUSTOM", "png", ResPictureAndPath, &out).value<QImage>();
+    EXPECT_EQ(picture.size(), QSize(48, 48));
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0); // the icon's transparency is kept
+    EXPECT_EQ(out, Expected("$EnterVoucher.png"));
+    EXPECT_EQ(ReadFile(out), Resources::Bytes("ENTERVOUCHER", "CUSTOM"));
+}
+
+TEST_F(LoadResFileTest, BytesModeReturnsTheStoredBytesAndDeletes)
+{
+    for (int mode : {3, 0, 7, -1}) {
+        const QVariant v = LoadResFile("BOSSREPORT", "CUSTOM", "png", mode);
+        EXPECT_EQ(v.toByteArray(), Resources::Bytes("BOSSREPORT", "CUSTOM")) << mode;
+        EXPECT_TRUE(Files().isEmpty()) << mode;
+    }
+}
+
+TEST_F(LoadResFileTest, SecondCallOverwritesTheSharedFile)
+{
+    const QString path = LoadResFile("Default", "CUSTOM", "ico", ResPath).toString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("stale");
+    f.close();
+    EXPECT_EQ(LoadResFile("Default", "CUSTOM", "ico", ResPath).toString(), path);
+    EXPECT_EQ(ReadFile(path), Resources::Bytes("DEFAULT", "CUSTOM"));
+}
+
+TEST_F(LoadResFileTest, MissingResourceRaisesAndWritesNothing)
+{
+    for (const char *name : {"NoSuchThing", "../escape", "a/b", ""}) {
+        try {
+            LoadResFile(name, "CUSTOM", "ico", ResPath);
+            FAIL() << name;
+        } catch (const OrbaError &e) {
+            EXPECT_EQ(e.number(), 326) << name;
+        }
+    }
+    EXPECT_THROW(LoadResFile("Bill", "CUSTOM", "../x", ResPath), OrbaError);
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(LoadResFileTest, NonPngPictureThatDoesNotLoadRaises)
+{
+    // A JPEG resource read as an icon still decodes by content; a write into a missing folder fails.
+    EXPECT_EQ(LoadResFile("pause", "CUSTOM", "ico", ResPicture).value<QImage>().size(), QSize(16, 16));
+    qputenv("TEMP", QFile::encodeName(m_dir.filePath("missing/folder")));
+    try {
+        LoadResFile("pause", "CUSTOM", "jpg", ResPicture);
+        FAIL() << "wrote into a missing folder";
+    } catch (const OrbaError &e) {
+        EXPECT_EQ(e.number(), 3004);
+    }
+}
+
+TEST_F(LoadResFileTest, TemporaryFolderFallsBackToTheSystems)
+{
+    qputenv("TEMP", QFile::encodeName(m_dir.path() + "/"));
+    EXPECT_EQ(ResTempFolder(), QDir::toNativeSeparators(m_dir.path()));
+    qunsetenv("TEMP");
+    EXPECT_EQ(ResTempFolder(), QDir::toNativeSeparators(QDir::tempPath()));
+}
+
+TEST_F(LoadResFileTest, EveryCustomResourceLoadsInEachMode)
+{
+    for (const QString &name : Resources::Names("CUSTOM")) {
+        const QString ext = name == "CUR_HAND" ? "cur" : "png";
+        QString out;
+        const QImage pic = LoadResFile(name, "CUSTOM", ext, ResPictureAndPath, &out).value<QImage>();
+        EXPECT_FALSE(pic.isNull()) << name.toStdString();
+        EXPECT_FALSE(LoadResFile(name, "CUSTOM", "bin", ResPicture).value<QImage>().isNull()) << name.toStdString();
+        EXPECT_EQ(LoadResFile(name, "CUSTOM", "bin", ResBytes).toByteArray(), Resources::Bytes(name, "CUSTOM"));
+        EXPECT_TRUE(QFile::exists(LoadResFile(name, "CUSTOM", "ico", ResPath).toString())) << name.toStdString();
+    }
+}
