@@ -1,0 +1,87 @@
+#include "DemoFrame.h"
+#include "DemoData.h"
+#include "DemoLogin.h"
+
+#include "host/FuncView.h"
+
+#include <cstdio>
+
+namespace {
+void writeLine(FILE *stream, const QString &line)
+{
+    std::fprintf(stream, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stream);
+}
+} // namespace
+
+std::shared_ptr<HostFrame> DemoTab::Frame() { return m_frame.lock(); }
+
+void DemoTab::FireRefresh(bool)
+{
+    ++m_refreshes;
+    if (m_onRefresh)
+        m_onRefresh();
+}
+
+void DemoTab::OpenApp(const QString &appId)
+{
+    auto frame = m_frame.lock();
+    const auto data = frame ? frame->DemoDataService() : nullptr;
+    const auto app = data ? data->FindApp(appId) : DemoData::RegisteredApp{};
+    if (app.id.isEmpty())
+        writeLine(stdout, QStringLiteral("orba-host: open app %1: not registered").arg(appId));
+    else
+        writeLine(stdout, QStringLiteral("orba-host: open app %1 (%2): %3/%4").arg(appId, app.caption, app.folder, app.entry));
+}
+
+void DemoTab::OpenItem(FuncViewItem *item, qint32 flags)
+{
+    if (!item)
+        return;
+    writeLine(stdout, QStringLiteral("orba-host: open item %1 (%2) [%3]").arg(item->Name(), item->Caption(), DemoData::InfoText(*item)));
+}
+
+void DemoTab::FireRaiseError(qint32 number, const QString &source, const QString &description)
+{
+    writeLine(stderr, DemoFrame::ErrorLine(m_name, number, source, description));
+}
+
+void DemoTab::RegisterWindow(QWidget *window)
+{
+    if (window && !m_windows.contains(window))
+        m_windows.append(window);
+}
+
+QStringList DemoFrame::PageNames()
+{
+    return {QStringLiteral("Desktop"), QStringLiteral("BaseInfo"), QStringLiteral("SeqBook"), QStringLiteral("Report")};
+}
+
+DemoFrame::DemoFrame(std::shared_ptr<DemoLogin> login, std::shared_ptr<DemoData> data, QWidget *window)
+    : m_login(std::move(login)), m_data(std::move(data)), m_window(window)
+{
+}
+
+std::shared_ptr<DemoFrame> DemoFrame::Create(std::shared_ptr<DemoLogin> login, std::shared_ptr<DemoData> data, QWidget *window)
+{
+    std::shared_ptr<DemoFrame> frame(new DemoFrame(std::move(login), std::move(data), window));
+    for (const QString &name : PageNames())
+        frame->m_pages.insert(name, std::make_shared<DemoTab>(name, frame));
+    return frame;
+}
+
+std::shared_ptr<HostTab> DemoFrame::Page(const QString &name) { return m_pages.value(name); }
+std::shared_ptr<HostData> DemoFrame::Data() { return m_data; }
+std::shared_ptr<HostLogin> DemoFrame::Login() { return m_login; }
+
+void DemoFrame::FireRaiseError(qint32 number, const QString &source, const QString &description)
+{
+    writeLine(stderr, ErrorLine(QStringLiteral("Frame"), number, source, description));
+}
+
+QString DemoFrame::ErrorLine(const QString &where, qint32 number, const QString &source, const QString &description)
+{
+    return QStringLiteral("orba-host: error %1 on %2%3: %4")
+        .arg(number)
+        .arg(where, source.isEmpty() ? QString() : QStringLiteral(" in ") + source, description);
+}

@@ -1,0 +1,231 @@
+#include "DemoWorkspace.h"
+#include "DemoData.h"
+#include "DemoFrame.h"
+#include "DemoLogin.h"
+#include "IniText.h"
+
+#include "host/db/CompanyDb.h"
+#include "host/db/SqlConnection.h"
+#include "shared/OrbaConstants.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+namespace {
+
+QString joined(const QString &dir, const QString &name)
+{
+    return QDir::cleanPath(dir + QLatin1Char('/') + name);
+}
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+QString editionRegKey(const QString &product)
+{
+    for (const auto &edition : Orba::TradeEditionSubKeys)
+        if (product.compare(QLatin1String(edition.productCode), Qt::CaseInsensitive) == 0)
+            return Orba::VendorRegRoot + Orba::TradeLineRegKey + QLatin1Char('\\') + QLatin1String(edition.subKey);
+    return {};
+}
+
+double leadingNumber(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([0-9]+(\\.[0-9]+)?)"));
+    const auto m = re.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+}
+
+// Icon base names the main-form tables use, and the host pages' own icons.
+QStringList iconNames(const QString &companyDb)
+{
+    QStringList names = {QStringLiteral("Tab_PendingRemind"), QStringLiteral("Tab_Warning"), QStringLiteral("Tab_Schedule")};
+    SqlConnection conn(companyDb);
+    if (!conn.open())
+        return names;
+    QSqlQuery q(conn.db());
+    if (conn.run(q, QStringLiteral("select FOrbaIMG from t_MF_FuncElement union select FImage from t_MF_FuncInfo")))
+        while (q.next())
+            if (!q.value(0).toString().trimmed().isEmpty())
+                names.append(q.value(0).toString().trimmed());
+    return names;
+}
+
+} // namespace
+
+DemoWorkspace::DemoWorkspace(QString dir) : m_dir(QDir::cleanPath(QDir(dir).absolutePath())) {}
+
+QString DemoWorkspace::DefaultDir()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return joined(base, QStringLiteral("orbadedizuv-demo"));
+}
+
+QStringList DemoWorkspace::ProductCodes()
+{
+    return {QStringLiteral("PXA-01"), QStringLiteral("PXA-02"), QStringLiteral("PXA-03"), QStringLiteral("PXA-04"),
+            QStringLiteral("PXB-01"), QStringLiteral("PXB-02"), QStringLiteral("PXB-03"), QStringLiteral("PXB-04"),
+            QStringLiteral("PXB-05"), QStringLiteral("PXC-01"), QStringLiteral("PXD-01"), QStringLiteral("PXE-02"),
+            QStringLiteral("PXE-03"), QStringLiteral("PXE-04")};
+}
+
+QString DemoWorkspace::DefaultVersion(const QString &product)
+{
+    // PXD-01 from 12.1 is the advanced variant, which shows the icon subfolder at work.
+    return product.compare(Orba::AdvancedProductCode, Qt::CaseInsensitive) == 0 ? QStringLiteral("12.1")
+                                                                                 : QStringLiteral("8.0");
+}
+
+QString DemoWorkspace::companyDbPath() const { return joined(m_dir, QStringLiteral("company.db")); }
+QString DemoWorkspace::hostDbPath() const { return joined(m_dir, QStringLiteral("host.db")); }
+QString DemoWorkspace::registryPath() const { return joined(m_dir, QStringLiteral("registry.ini")); }
+QString DemoWorkspace::loginPath() const { return joined(m_dir, QStringLiteral("login.ini")); }
+QString DemoWorkspace::appPlatPath() const { return native(joined(m_dir, QStringLiteral("AppPlat")) + QLatin1Char('/')); }
+QString DemoWorkspace::appServicePath() const { return joined(m_dir, QStringLiteral("AppPlat/AppService")); }
+QString DemoWorkspace::installPath() const { return joined(m_dir, QStringLiteral("Install")); }
+
+QString DemoWorkspace::productFolder(const QString &product, const QString &version) const
+{
+    // The same rule the library applies to the PATH value: exact code, version from 12.1.
+    if (product == Orba::AdvancedProductCode && leadingNumber(version) >= Orba::AdvancedFromVersion)
+        return joined(installPath(), Orba::AdvancedVariantSubfolder);
+    return installPath();
+}
+
+bool DemoWorkspace::writeIcons(const QString &folder) const
+{
+    int index = 0;
+    for (const QString &name : iconNames(companyDbPath())) {
+        const QString file = joined(folder, name + QStringLiteral(".ico"));
+        if (QFileInfo::exists(file))
+            continue;
+        const QImage icon = QImage::fromData(DrawAppPicture(name.mid(name.startsWith(QLatin1String("Tab_")) ? 4 : 0, 1), index++, 32));
+        if (!icon.save(file, "ICO"))
+            return false;
+    }
+    return true;
+}
+
+bool DemoWorkspace::makeFolders(const QString &product, const QString &version, QStringList *report, QString *error) const
+{
+    const QString iconFolder = joined(productFolder(product, version), QStringLiteral("Graphics/MainForm"));
+    const QStringList folders = {appServicePath(), iconFolder};
+    for (const QString &folder : folders) {
+        const bool existed = QFileInfo(folder).isDir();
+        if (!QDir().mkpath(folder)) {
+            if (error)
+                *error = QStringLiteral("cannot make the folder ") + folder;
+            return false;
+        }
+        report->append(QStringLiteral("%1 folder: %2").arg(existed ? QStringLiteral("reused") : QStringLiteral("made"), native(folder)));
+    }
+    if (!writeIcons(iconFolder)) {
+        if (error)
+            *error = QStringLiteral("cannot write the icons into ") + iconFolder;
+        return false;
+    }
+    return true;
+}
+
+bool DemoWorkspace::writeRegistry(const QString &product, const QString &version, QString *error) const
+{
+    IniText ini;
+    ini.SetValue(Orba::ProductRegKey, Orba::RegValuePath, native(installPath()));
+    ini.SetValue(Orba::ProductRegKey, Orba::RegValueIsDebug, QStringLiteral("0"));
+    const QString edition = editionRegKey(product);
+    if (!edition.isEmpty())
+        ini.SetValue(edition, Orba::RegValuePath, native(installPath()));
+    Q_UNUSED(version);
+    if (!ini.Write(registryPath(), QStringLiteral("Registry values of the demo host (ORBA_REGISTRY).\n"
+                                                  "Set isDebug=1 to list the test apps in the catalogue."))) {
+        if (error)
+            *error = QStringLiteral("cannot write ") + registryPath();
+        return false;
+    }
+    return true;
+}
+
+bool DemoWorkspace::Make(const QString &productArg, QStringList *report, QString *error)
+{
+    QStringList lines;
+    QString why;
+    auto failWith = [&](const QString &text) {
+        if (error)
+            *error = text;
+        if (report)
+            *report = lines;
+        return false;
+    };
+    if (!productArg.isEmpty() && !ProductCodes().contains(productArg.toUpper()))
+        return failWith(QStringLiteral("unknown product code %1 (one of %2)").arg(productArg, ProductCodes().join(QStringLiteral(", "))));
+    if (!QDir().mkpath(m_dir))
+        return failWith(QStringLiteral("cannot make the folder ") + m_dir);
+
+    if (QFileInfo::exists(companyDbPath())) {
+        lines.append(QStringLiteral("reused company database: ") + native(companyDbPath()));
+    } else {
+        if (!CreateCompanyDatabase(companyDbPath(), true, &why)) {
+            QFile::remove(companyDbPath());
+            return failWith(QStringLiteral("cannot make the company database: ") + why);
+        }
+        lines.append(QStringLiteral("made company database: ") + native(companyDbPath()));
+    }
+
+    bool haveLogin = QFileInfo::exists(loginPath());
+    DemoLogin::Values login = haveLogin ? DemoLogin::FromIni(loginPath()).values() : DemoLogin::Values{};
+    const QString product = productArg.isEmpty() ? (login.productId.isEmpty() ? DefaultProduct() : login.productId) : productArg;
+    const bool productChanged = haveLogin && product != login.productId;
+    if (!haveLogin || productChanged) {
+        login.productId = product;
+        login.productVersion = DefaultVersion(product);
+        if (login.clientUserId.isEmpty())
+            login.clientUserId = DefaultUserId();
+        login.connectString = QStringLiteral("Provider=SQLite;Data Source=") + native(companyDbPath());
+        login.appPlatPath = appPlatPath();
+        if (!DemoLogin(login).WriteIni(loginPath()))
+            return failWith(QStringLiteral("cannot write ") + loginPath());
+        lines.append(QStringLiteral("%1 login: %2 (product %3 %4, user %5)")
+                         .arg(haveLogin ? QStringLiteral("updated") : QStringLiteral("made"), native(loginPath()),
+                              login.productId, login.productVersion, login.clientUserId));
+    } else {
+        lines.append(QStringLiteral("reused login: %1 (product %2 %3, user %4)")
+                         .arg(native(loginPath()), login.productId, login.productVersion, login.clientUserId));
+    }
+
+    const bool haveRegistry = QFileInfo::exists(registryPath());
+    if (!haveRegistry || productChanged) {
+        if (!writeRegistry(login.productId, login.productVersion, &why))
+            return failWith(why);
+        lines.append(QStringLiteral("%1 registry: %2").arg(haveRegistry ? QStringLiteral("updated") : QStringLiteral("made"), native(registryPath())));
+    } else {
+        lines.append(QStringLiteral("reused registry: ") + native(registryPath()));
+    }
+
+    if (!makeFolders(login.productId, login.productVersion, &lines, &why))
+        return failWith(why);
+    lines.append(QStringLiteral("host records: ") + native(hostDbPath()));
+    if (report)
+        *report = lines;
+    return true;
+}
+
+void DemoWorkspace::ApplyEnvironment() const
+{
+    qputenv("ORBA_REGISTRY", native(registryPath()).toLocal8Bit());
+}
+
+std::shared_ptr<DemoFrame> DemoWorkspace::OpenHost() const
+{
+    auto login = std::make_shared<DemoLogin>(DemoLogin::FromIni(loginPath()));
+    // The database named by the login, so that an edited login.ini is honoured.
+    QString dbPath = login->ConnectString().section(QStringLiteral("Data Source="), 1).section(QLatin1Char(';'), 0, 0).trimmed();
+    if (dbPath.isEmpty())
+        dbPath = companyDbPath();
+    auto data = std::make_shared<DemoData>(dbPath, hostDbPath(), login->ClientUserID());
+    return DemoFrame::Create(login, data);
+}
