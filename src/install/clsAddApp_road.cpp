@@ -1,0 +1,225 @@
+// The install road of one app: from AddHXApp through the download to the Completed event.
+#include "clsAddApp.h"
+#include "InstallPaths.h"
+#include "download/CDLTasks.h"
+#include "host/HostData.h"
+#include "host/HostFrame.h"
+#include "host/HostTab.h"
+#include "platform/db/Recordset.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/process/CommandLine.h"
+#include "platform/variant/OrbaError.h"
+#include "platform/variant/Variant.h"
+#include "shared/CDB.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+const QString TraceTitle = QStringLiteral("下载网上应用");
+
+QString MakeTag(bool bDefaultApp, bool bRefreshControlForm)
+{
+    return QStringLiteral("IsDefaultApp=") + (bDefaultApp ? QLatin1Char('1') : QLatin1Char('0'))
+           + QStringLiteral("IsRefreshControlForm=") + (bRefreshControlForm ? QLatin1Char('1') : QLatin1Char('0'));
+}
+
+void MakeFolder(const QString &path)
+{
+    if (!QFileInfo(path).isDir() && !QDir().mkdir(path))
+        throw OrbaError(OrbaError::PathNotFound, QString(), QStringLiteral("Path not found"));
+}
+
+} // namespace
+
+void clsAddApp::AddHXApp(QString &sProductID, bool bDefaultApp, bool bRefreshControlForm)
+{
+    // Every failure before the task is queued ends here quietly: no folder, no task, no event.
+    Trap([&] {
+        RecordsetPtr rs;
+        if (!db().QueryForRead(QStringLiteral("select FCaption,FName,FDownloadURL from t_AP_Application where FID=?"), rs, {sProductID}))
+            return;
+        if (!rs || rs->Eof())
+            return;
+        const QString caption = Variant::ToText(rs->Fields(QStringLiteral("FCaption")));
+        const QString name = Variant::ToText(rs->Fields(QStringLiteral("FName")));
+        const QString url = Variant::ToText(rs->Fields(QStringLiteral("FDownloadURL")));
+        if (url.isEmpty())
+            return;
+        // The app ID names a folder: one that could climb out of "AppService" is refused.
+        if (!Install::IsSafePathSegment(sProductID))
+            throw OrbaError(52, QString(), QStringLiteral("Bad file name or number"));
+
+        WriteAppLog(name, (bDefaultApp ? QStringLiteral("推送") : QStringLiteral("添加")) + caption, caption,
+                    bRefreshControlForm ? QStringLiteral("2") : QStringLiteral("1"));
+        rs->Close();
+
+        const QString service = m_sPatchDir + QStringLiteral("AppService") + Sep;
+        MakeFolder(service);
+        const QString folder = service + sProductID + Sep;
+        MakeFolder(folder);
+
+        m_DLs->Add(sProductID, QString(), url, folder, MakeTag(bDefaultApp, bRefreshControlForm));
+        m_DLs->StartDownload();
+    });
+}
+
+void clsAddApp::m_DLs_OnDownRate(CDLTask *task)
+{
+    if (!task)
+        return;
+    Q_EMIT DownRate(task->FileSize(), task->DownSize(), task->Speed());
+}
+
+void clsAddApp::m_DLs_OnCompleted(CDLTask *task)
+{
+    // Called from the queue's timer: nothing may escape into Qt.
+    try {
+        onCompleted(task);
+    } catch (...) {
+    }
+}
+
+void clsAddApp::refreshDesktop()
+{
+    if (!m_PlatFrame)
+        Install::ThrowObjectNotSet();
+    RequirePage(*m_PlatFrame, QStringLiteral("Desktop"))->FireRefresh(true);
+}
+
+void clsAddApp::onCompleted(CDLTask *task)
+{
+    if (!task)
+        return;
+    // The task may go away while the extractor runs (events are processed in the wait), so the
+    // road works on its own copies of the task's values.
+    const std::weak_ptr<CDLTask> weakTask = task->weak_from_this();
+    const QPointer<clsAddApp> self(this);
+    QString appID;
+    bool bTrash = false;
+    bool raised = false;
+
+    const StepResult failure = Trap([&] {
+        const QString tag = task->Tag();
+        const bool bShowMsg = !tag.contains(QLatin1String("IsDefaultApp=1"), Qt::CaseInsensitive);
+        appID = task->TaskKey();
+        const QString url = task->URL();
+        const QString saveDir = task->SaveDir();
+        const QString savePath = task->SavePath();
+        const qint32 status = task->Status();
+        const QString taskErr = task->ErrMsg();
+        QString errText;
+
+        if (status == CDLTask::Done) {
+            if (!ExtractPackage(savePath, saveDir, true, bShowMsg)) {
+                errText = QStringLiteral("解压失败!");
+            } else if (!self) {
+                return;
+            } else {
+                if (!m_PlatFrame)
+                    Install::ThrowObjectNotSet();
+                const QVariant registered =
+                    RequireData(*m_PlatFrame)->SetupAppInfo(saveDir + Sep + QStringLiteral("config.xml"));
+                if (Variant::IsNull(registered) || !Variant::ToBool(registered)) {
+                    errText = QStringLiteral("安装失败!");
+                } else {
+                    if (!AddUserApp(appID))
+                        errText = QStringLiteral("添加到我的应用时失败!");
+                    if (!tag.contains(QLatin1String("IsRefreshControlForm=1"), Qt::CaseInsensitive))
+                        AddHXToDesk(appID);
+                }
+            }
+            if (errText.isEmpty()) {
+                // The app's template preference, once per user.
+                db().Execute(QStringLiteral(
+                                 "insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType)"
+                                 " select ?,a.FName,a.FIsLocal,a.FAppType from t_AP_PreferApp a"
+                                 " where a.FUserID=0 and a.FAppType=0 and a.FIsLocal=0"
+                                 " and a.FName=(select b.FName from t_AP_Application b where b.FID=?)"
+                                 " and not exists (select 1 from t_AP_PreferApp c where c.FUserID=?"
+                                 " and c.FName=a.FName and c.FAppType=0 and c.FIsLocal=0)"),
+                             {userParam(), appID, userParam()});
+            } else {
+                WriteTraceLog(TraceTitle, errText + QStringLiteral(":ProductID=") + appID + QStringLiteral(";Tag=")
+                                              + tag + QStringLiteral(";URL=") + url);
+            }
+            refreshDesktop();
+            bool ok = errText.isEmpty();
+            raised = true;
+            Q_EMIT Completed(ok, errText, appID, bTrash);
+        } else {
+            WriteTraceLog(TraceTitle, QStringLiteral("下载失败:ProductID=") + appID + QStringLiteral(";Tag=") + tag
+                                          + QStringLiteral(";URL=") + url);
+            bool ok = false;
+            QString message = taskErr;
+            raised = true;
+            Q_EMIT Completed(ok, message, appID, bTrash);
+        }
+    });
+
+    if (failure.failed() && !raised && self) {
+        bool ok = false;
+        QString message = failure.description;
+        Q_EMIT Completed(ok, message, appID, bTrash);
+    }
+    if (bTrash) {
+        if (const auto t = weakTask.lock())
+            t->SetStatus(CDLTask::Trash);
+    }
+}
+
+bool clsAddApp::AddUserApp(const QString &sAppID)
+{
+    try {
+        db().Execute(QStringLiteral("delete from t_AP_UserApp where FAppID=? and FUserID=?"), {sAppID, userParam()});
+        RecordsetPtr rs;
+        if (!db().QueryForRead(QStringLiteral("select top 1 a.FGroupID,b.FName,b.FCaption from t_AP_UserAppGroup a"
+                                              " inner join t_AP_Application b on a.FType=b.FGroupID"
+                                              " where b.FID=? and (a.FUserID=0 or a.FUserID=?)"
+                                              " order by a.FUserID desc"), rs, {sAppID, userParam()}))
+            return false;
+        if (!rs || rs->Eof())
+            return false;
+        const QVariant group = rs->Fields(QStringLiteral("FGroupID"));
+        rs->Close();
+        db().Execute(QStringLiteral("insert into t_AP_UserApp (FUserID,FAppID,FGroupID) values (?,?,?)"), {userParam(), sAppID, group});
+        db().Execute(QStringLiteral("update t_AP_Application set FCurrentDate=FUpdateDate where FID=?"), {sAppID});
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsAddApp::ExtractPackage(const QString &sArchive, const QString &sDest, bool bDelete, bool bShowMsg)
+{
+    try {
+        if (sArchive.isEmpty() || !Install::FileExists(sArchive)) {
+            if (bShowMsg)
+                MsgBox::Show(QStringLiteral("需要解压的文件不存在！") + QStringLiteral("\r\n") + sArchive, MsgBox::OKOnly,
+                             MsgBox::DefaultTitle);
+            return false;
+        }
+        if (QFileInfo(sArchive).size() == 0) {
+            if (bShowMsg)
+                MsgBox::Show(QStringLiteral("需要解压的文件大小为0字节，无法解压！") + QStringLiteral("\r\n") + sArchive,
+                             MsgBox::OKOnly, MsgBox::DefaultTitle);
+            return false;
+        }
+        const QString extractor = Process::ExtractorPath();
+        if (!Install::FileExists(extractor))
+            return false;
+        // Started hidden with the archive and the target as their own arguments, never through a
+        // shell; the wait processes pending events between polls of the exit code.
+        const auto process = Process::StartHidden(
+            extractor, {QStringLiteral("x"), QStringLiteral("-o+"), QStringLiteral("-inul"), sArchive, sDest});
+        const qint32 code = Process::WaitForExitCode(*process);
+        if (bDelete && QFileInfo::exists(sArchive))
+            QFile::remove(sArchive);
+        // A failed unpack is no success: the extractor's exit code tells.
+        return code == 0;
+    } catch (...) {
+        return false;
+    }
+}
