@@ -1,0 +1,119 @@
+#include "ExtractorFixture.h"
+#include <QFile>
+
+using RarFixtures::Bad;
+using RarFixtures::File;
+using RarFixtures::Symlink;
+
+TEST_F(ExtractorTest, DamagedArchivesFail)
+{
+    struct Case { const char *name; Bad kind; int code; } cases[] = {
+        {"empty file", Bad::Empty, 2},
+        {"truncated", Bad::Truncated, 2},
+        {"corrupt contents", Bad::CorruptCrc, 3},
+        {"corrupt header", Bad::CorruptHeader, 2},
+    };
+    for (const auto &c : cases) {
+        const QString archive = path(QStringLiteral("archives/%1.rar").arg(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(RarFixtures::WriteBad(archive, c.kind)) << c.name;
+        EXPECT_EQ(extract(archive, target()), c.code) << c.name;
+    }
+    EXPECT_EQ(outsideTarget(), m_before);
+}
+
+TEST_F(ExtractorTest, NotAnArchiveFails)
+{
+    const QString archive = path(QStringLiteral("archives/text.rar"));
+    writeFile(archive, "just text, not an archive");
+    EXPECT_EQ(extract(archive, target()), 2);
+    writeFile(archive, "Rar!\x1a\x07");
+    EXPECT_EQ(extract(archive, target()), 2);
+}
+
+TEST_F(ExtractorTest, MissingArchiveOrUnusableTargetFails)
+{
+    EXPECT_EQ(extract(path(QStringLiteral("archives/missing.rar")), target()), 6);
+    EXPECT_EQ(extract(path(QStringLiteral("archives")), target()), 6) << "a folder is no archive";
+
+    const QString archive = path(QStringLiteral("archives/pkg.rar"));
+    ASSERT_TRUE(RarFixtures::Write(archive, RarFixtures::GoodPackage()));
+    writeFile(path(QStringLiteral("a-file")), "x");
+    EXPECT_EQ(extract(archive, path(QStringLiteral("a-file"))), 9);
+    EXPECT_EQ(extract(archive, path(QStringLiteral("a-file/below"))), 9);
+    EXPECT_EQ(extract(archive, QString()), 9);
+}
+
+TEST_F(ExtractorTest, EntriesThatLeaveTheTargetAreRefused)
+{
+    struct Case { const char *name; Bad kind; } cases[] = {
+        {"dot dot", Bad::DotDot},
+        {"absolute", Bad::Absolute},
+        {"drive", Bad::DriveAbsolute},
+        {"link outside", Bad::LinkOutside},
+    };
+    for (const auto &c : cases) {
+        const QString archive = path(QStringLiteral("archives/%1.rar").arg(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(RarFixtures::WriteBad(archive, c.kind, outside())) << c.name;
+        EXPECT_EQ(extract(archive, target()), 2) << c.name;
+        EXPECT_EQ(outsideTarget(), m_before) << c.name;
+    }
+}
+
+TEST_F(ExtractorTest, EscapesInOtherShapesAreRefused)
+{
+    struct Case { const char *name; std::vector<rarpack::Entry> entries; } cases[] = {
+        {"climbing after a folder", {File(QStringLiteral("a/../../outside/x"), "e")}},
+        {"backslashes", {File(QStringLiteral("..\\outside\\x"), "e")}},
+        {"link climbing", {Symlink(QStringLiteral("up"), QStringLiteral("../..")), File(QStringLiteral("up/x"), "e")}},
+        {"link to the root", {Symlink(QStringLiteral("root"), QStringLiteral("/")), File(QStringLiteral("root/x"), "e")}},
+        {"link through a link", {Symlink(QStringLiteral("here"), QStringLiteral(".")),
+                                 Symlink(QStringLiteral("parent"), QStringLiteral("here/..")),
+                                 File(QStringLiteral("parent/x"), "e")}},
+        {"nested link climbing", {Symlink(QStringLiteral("a/b/up"), QStringLiteral("../../..")),
+                                  File(QStringLiteral("a/b/up/x"), "e")}},
+    };
+    for (auto &c : cases) {
+        const QString archive = path(QStringLiteral("archives/%1.rar").arg(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(RarFixtures::Write(archive, c.entries)) << c.name;
+        EXPECT_NE(extract(archive, target()), 0) << c.name;
+        EXPECT_EQ(outsideTarget(), m_before) << c.name;
+    }
+}
+
+TEST_F(ExtractorTest, LinksAlreadyInTheTargetAreReplacedNotWrittenThrough)
+{
+    // Links left in the app's folder cannot carry the package's files outside.
+    const QString archive = path(QStringLiteral("archives/pkg.rar"));
+    ASSERT_TRUE(RarFixtures::Write(archive, RarFixtures::GoodPackage()));
+    ASSERT_TRUE(QDir().mkpath(target()));
+    ASSERT_TRUE(QFile::link(outside(), target() + QStringLiteral("/res")));
+    ASSERT_TRUE(QFile::link(outside() + QStringLiteral("/keep.txt"), target() + QStringLiteral("/config.xml")));
+    EXPECT_EQ(extract(archive, target()), 0);
+    EXPECT_EQ(outsideTarget(), m_before);
+    EXPECT_EQ(RarFixtures::Tree(target()), RarFixtures::GoodPackageTree());
+}
+
+TEST_F(ExtractorTest, OnlyTheOneCommandLineFormIsAccepted)
+{
+    const QString archive = path(QStringLiteral("archives/pkg.rar"));
+    ASSERT_TRUE(RarFixtures::Write(archive, RarFixtures::GoodPackage()));
+    const QString dest = target();
+    struct Case { const char *name; QStringList args; } cases[] = {
+        {"nothing", {}},
+        {"command only", {QStringLiteral("x")}},
+        {"target missing", {QStringLiteral("x"), QStringLiteral("-o+"), QStringLiteral("-inul"), archive}},
+        {"other command", {QStringLiteral("e"), QStringLiteral("-o+"), QStringLiteral("-inul"), archive, dest}},
+        {"no overwrite", {QStringLiteral("x"), QStringLiteral("-o-"), QStringLiteral("-inul"), archive, dest}},
+        {"switch missing", {QStringLiteral("x"), QStringLiteral("-o+"), archive, dest, QStringLiteral("y")}},
+        {"switches swapped", {QStringLiteral("x"), QStringLiteral("-inul"), QStringLiteral("-o+"), archive, dest}},
+        {"one more argument", {QStringLiteral("x"), QStringLiteral("-o+"), QStringLiteral("-inul"), archive, dest,
+                               QStringLiteral("extra")}},
+        {"upper case", {QStringLiteral("X"), QStringLiteral("-O+"), QStringLiteral("-INUL"), archive, dest}},
+    };
+    for (const auto &c : cases) {
+        QByteArray out;
+        EXPECT_EQ(run(c.args, &out), 7) << c.name;
+        EXPECT_EQ(out, QByteArray()) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dest)) << "a refused command line writes nothing";
+}
