@@ -48,34 +48,26 @@ TEST_F(ExtractorTest, OverwritesWhatExistsAndKeepsTheRest)
     EXPECT_EQ(RarFixtures::Tree(target()), expected);
 }
 
-TEST_F(ExtractorTest, MakesAMissingTarget)
+TEST_F(ExtractorTest, AnyArchiveAndTargetPathWorks)
 {
-    const QString archive = path(QStringLiteral("archives/pkg.rar"));
-    ASSERT_TRUE(RarFixtures::Write(archive, RarFixtures::GoodPackage()));
-    const QString deep = target() + QStringLiteral("/新 应用/two words");
-    EXPECT_EQ(extract(archive, deep), 0);
-    EXPECT_EQ(RarFixtures::Tree(deep), RarFixtures::GoodPackageTree());
-}
-
-TEST_F(ExtractorTest, PathsWithBlanksAndChineseAndShellCharacters)
-{
-    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("archives/我的 包;$(x)"))));
-    const QString archive = path(QStringLiteral("archives/我的 包;$(x)/应用 1&2.rar"));
-    ASSERT_TRUE(RarFixtures::Write(archive, RarFixtures::GoodPackage()));
-    const QString dest = target() + QStringLiteral("/目标 `id` |x");
-    EXPECT_EQ(extract(archive, dest), 0);
-    EXPECT_EQ(RarFixtures::Tree(dest), RarFixtures::GoodPackageTree());
-}
-
-TEST_F(ExtractorTest, TargetReachedThroughALinkStillWorks)
-{
-    // Links in the target's own path are the system's, not the archive's.
-    const QString archive = path(QStringLiteral("archives/pkg.rar"));
-    ASSERT_TRUE(RarFixtures::Write(archive, RarFixtures::GoodPackage()));
     ASSERT_TRUE(QDir().mkpath(target()));
     ASSERT_TRUE(QFile::link(target(), path(QStringLiteral("via-link"))));
-    EXPECT_EQ(extract(archive, path(QStringLiteral("via-link"))), 0);
-    EXPECT_EQ(RarFixtures::Tree(target()), RarFixtures::GoodPackageTree());
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("archives/我的 包;$(x)"))));
+    struct Case { const char *name; QString archive; QString dest; QString unpacked; } cases[] = {
+        // Made like UnRAR makes it.
+        {"missing target", QStringLiteral("archives/pkg.rar"), QStringLiteral("AppService/A1/新 应用/two words"),
+         QStringLiteral("AppService/A1/新 应用/two words")},
+        {"blanks, Chinese and shell characters", QStringLiteral("archives/我的 包;$(x)/应用 1&2.rar"),
+         QStringLiteral("AppService/A1/目标 `id` |x"), QStringLiteral("AppService/A1/目标 `id` |x")},
+        // Links in the target's own path are the system's, not the archive's.
+        {"target reached through a link", QStringLiteral("archives/pkg.rar"), QStringLiteral("via-link/l"),
+         QStringLiteral("AppService/A1/l")},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(RarFixtures::Write(path(c.archive), RarFixtures::GoodPackage())) << c.name;
+        EXPECT_EQ(extract(path(c.archive), path(c.dest)), 0) << c.name;
+        EXPECT_EQ(RarFixtures::Tree(path(c.unpacked)), RarFixtures::GoodPackageTree()) << c.name;
+    }
 }
 
 TEST_F(ExtractorTest, ALinkInsideTheTargetIsMade)
