@@ -173,6 +173,8 @@ void rewriteTop(std::vector<Token> &t)
         const QString count = t[countAt].text;
         for (size_t d = topAt; d <= last; ++d)
             t[d].dropped = true;
+        if (last + 1 < t.size() && t[last + 1].kind == Kind::Space)
+            t[last + 1].dropped = true; // one blank between select and its columns is enough
 
         // The select ends at the bracket that closes its own level, a compound keyword, ';' or the end.
         int depth = 0;
@@ -199,8 +201,6 @@ void rewriteTop(std::vector<Token> &t)
             --tail;
         if (tail == 0)
             continue;
-        if (t[tail - 1].kind == Kind::Comment && t[tail - 1].text.startsWith(QLatin1String("--")))
-            t[tail - 1].suffix += QLatin1Char('\n');
         if (compound) {
             t[i].prefix = QStringLiteral("select * from (") + t[i].prefix;
             t[tail - 1].suffix += QStringLiteral(" limit ") + count + QLatin1Char(')');

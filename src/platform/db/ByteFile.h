@@ -1,0 +1,13 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Whole-file byte reads and writes (a binary stream's LoadFromFile and SaveToFile with overwrite).
+// Failures raise OrbaError with the file system's own text.
+namespace Db {
+
+QByteArray ReadFileBytes(const QString &path);
+// Writes the bytes to path, replacing any file there; the file is complete or not there at all.
+void WriteFileBytes(const QString &path, const QByteArray &bytes);
+
+} // namespace Db
