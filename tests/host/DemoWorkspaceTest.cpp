@@ -1,0 +1,165 @@
+#include "host/demo/DemoData.h"
+#include "host/demo/DemoFrame.h"
+#include "host/demo/DemoLogin.h"
+#include "host/demo/DemoWorkspace.h"
+#include "host/demo/IniText.h"
+#include "host/db/SqlConnection.h"
+#include "support/FakeHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProductKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmora\\OrbaPRODUCT");
+
+int countRows(const QString &dbPath, const QString &sql)
+{
+    SqlConnection conn(dbPath);
+    EXPECT_TRUE(conn.open());
+    QSqlQuery q(conn.db());
+    EXPECT_TRUE(conn.run(q, sql));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+bool allStartWith(const QStringList &lines, const QStringList &words)
+{
+    for (const QString &line : lines)
+        if (std::none_of(words.begin(), words.end(), [&](const QString &w) { return line.startsWith(w); }))
+            return false;
+    return true;
+}
+
+TEST(DemoWorkspace, FirstRunMakesEverything)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    QStringList report;
+    QString error;
+    ASSERT_TRUE(ws.Make({}, &report, &error)) << error.toStdString();
+    EXPECT_TRUE(allStartWith(report, {"made", "host records"})) << report.join("\n").toStdString();
+
+    EXPECT_GE(countRows(ws.companyDbPath(), "select count(*) from t_AP_Application"), 15);
+    EXPECT_TRUE(QFileInfo(ws.appServicePath()).isDir());
+    EXPECT_TRUE(ws.appPlatPath().endsWith(QDir::separator()));
+
+    const DemoLogin login = DemoLogin::FromIni(ws.loginPath());
+    EXPECT_EQ(login.ProductID(), "PXD-01");
+    EXPECT_EQ(login.ProductVersion(), "12.1");
+    EXPECT_EQ(login.ClientUserID(), "1");
+    EXPECT_EQ(login.ConnectString(), "Provider=SQLite;Data Source=" + QDir::toNativeSeparators(ws.companyDbPath()));
+    EXPECT_EQ(login.AppPlatPath(), ws.appPlatPath());
+    EXPECT_EQ(login.DataBaseType(), 0);
+
+    const IniText registry = IniText::Read(ws.registryPath());
+    EXPECT_EQ(registry.Value(kProductKey, "PATH"), QDir::toNativeSeparators(ws.installPath()));
+    EXPECT_EQ(registry.Sections().size(), 1); // PXD-01 has no edition key
+
+    // PXD-01 at 12.1: the icons are in the advanced variant's folder, as real icon files.
+    const QString icons = ws.productFolder("PXD-01", "12.1") + "/Graphics/MainForm/";
+    EXPECT_NE(ws.productFolder("PXD-01", "12.1"), ws.installPath());
+    for (const char *name : {"Tab_PendingRemind.ico", "Tab_Warning.ico", "Tab_Schedule.ico", "Voucher.ico"})
+        EXPECT_FALSE(QImage(icons + name).isNull()) << name;
+}
+
+TEST(DemoWorkspace, SecondRunReusesWhatExists)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    QStringList report;
+    ASSERT_TRUE(ws.Make({}, &report, nullptr));
+    {
+        SqlConnection conn(ws.companyDbPath());
+        ASSERT_TRUE(conn.open());
+        ASSERT_TRUE(conn.exec("insert into t_AP_DeskItem (FUserID, FName) values (1, 'Marker')"));
+    }
+    const QByteArray loginBefore = [&] { QFile f(ws.loginPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    ASSERT_TRUE(ws.Make({}, &report, nullptr));
+    EXPECT_TRUE(allStartWith(report, {"reused", "host records"})) << report.join("\n").toStdString();
+    EXPECT_EQ(countRows(ws.companyDbPath(), "select count(*) from t_AP_DeskItem where FName = 'Marker'"), 1);
+    QFile f(ws.loginPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), loginBefore);
+}
+
+TEST(DemoWorkspace, AnotherProductRewritesLoginAndRegistryButKeepsTheDatabase)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    QStringList report;
+    ASSERT_TRUE(ws.Make({}, &report, nullptr));
+    {
+        SqlConnection conn(ws.companyDbPath());
+        ASSERT_TRUE(conn.open());
+        ASSERT_TRUE(conn.exec("insert into t_AP_DeskItem (FUserID, FName) values (1, 'Marker')"));
+    }
+    ASSERT_TRUE(ws.Make("PXB-03", &report, nullptr));
+    EXPECT_TRUE(report.join("\n").contains("updated login")) << report.join("\n").toStdString();
+    EXPECT_EQ(DemoLogin::FromIni(ws.loginPath()).ProductID(), "PXB-03");
+    EXPECT_EQ(countRows(ws.companyDbPath(), "select count(*) from t_AP_DeskItem where FName = 'Marker'"), 1);
+    const IniText registry = IniText::Read(ws.registryPath());
+    ASSERT_EQ(registry.Sections().size(), 2);
+    const QString edition = registry.Sections().at(1);
+    EXPECT_TRUE(edition.startsWith("HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmora\\")) << edition.toStdString();
+    EXPECT_EQ(registry.Value(edition, "PATH"), QDir::toNativeSeparators(ws.installPath()));
+    EXPECT_TRUE(QFileInfo(ws.installPath() + "/Graphics/MainForm/Account.ico").exists());
+}
+
+TEST(DemoWorkspace, UnknownProductIsRefusedBeforeAnythingIsMade)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    QString error;
+    EXPECT_FALSE(ws.Make("PXZ-99", nullptr, &error));
+    EXPECT_TRUE(error.contains("PXZ-99"));
+    EXPECT_FALSE(QFileInfo::exists(ws.dir()));
+}
+
+TEST(DemoWorkspace, EnvironmentAndHostObjectsPointAtTheWorkspace)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    ASSERT_TRUE(ws.Make("pxb-01", nullptr, nullptr));
+    ws.ApplyEnvironment();
+    EXPECT_EQ(qEnvironmentVariable("ORBA_REGISTRY"), QDir::toNativeSeparators(ws.registryPath()));
+
+    auto frame = ws.OpenHost();
+    EXPECT_EQ(frame->Login()->ProductID(), "pxb-01");
+    EXPECT_EQ(frame->Login()->ProductVersion(), "8.0");
+    // The data service works on the workspace's company database for the login's user.
+    FakeFuncViewItem item("SeqBook");
+    ASSERT_TRUE(frame->Data()->AddDeskItem(&item));
+    EXPECT_EQ(countRows(ws.companyDbPath(), "select count(*) from t_AP_DeskItem where FUserID = 1 and FName = 'SeqBook'"), 1);
+}
+
+TEST(DemoWorkspace, OrbaHostCommandMakesAndReusesTheWorkspace)
+{
+    const QString build = qEnvironmentVariable("ORBA_BUILD_DIR");
+    const QString exe = build + "/apps/host/orba-host";
+    if (build.isEmpty() || !QFileInfo(exe).isExecutable())
+        GTEST_SKIP() << "orba-host is not built";
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath("ws");
+    for (const char *expected : {"made company database", "reused company database"}) {
+        QProcess p;
+        p.start(exe, {"--demo", "--dir", dir, "--product", "PXC-01"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(expected)) << out.toStdString();
+        EXPECT_TRUE(out.contains("ORBA_REGISTRY=" + QDir::toNativeSeparators(dir + "/registry.ini"))) << out.toStdString();
+    }
+    QProcess bad;
+    bad.start(exe, {"--demo", "--dir"});
+    ASSERT_TRUE(bad.waitForFinished(30000));
+    EXPECT_EQ(bad.exitCode(), 2);
+}
+
+} // namespace
