@@ -102,12 +102,15 @@ void clsAddApp::SetPatchDir(const QString &dir)
 
 bool clsAddApp::IsFree() const
 {
-    return m_DLs->CheckAllComplete();
+    return !m_DLs || m_DLs->CheckAllComplete();
 }
 
 void clsAddApp::Cancel()
 {
-    Trap([this] { m_DLs->Clear(); });
+    Trap([this] {
+        if (m_DLs)
+            m_DLs->Clear();
+    });
 }
 
 bool clsAddApp::WriteAppLog(const QString &sFuncID, const QString &sLogDesc, const QString &sCaption,
