@@ -89,14 +89,17 @@ int Extract(const std::string &archivePath, const std::string &dest)
     struct stat st {};
     if (::stat(archivePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return OpenError;
+    // RAR 4 only, the format packages come in. The reader takes an archive cut just after an
+    // entry for a shorter whole one, so the chain of headers must reach the end block.
+    const RarIndex index = RarIndex::Read(archivePath);
+    if (!index.isRar4 || !index.complete)
+        return FatalError;
     std::string target;
     if (!prepareTarget(dest, &target))
         return CreateError;
 
-    const RarIndex index = RarIndex::Read(archivePath);
     ReadHandle in(archive_read_new(), &archive_read_free);
     archive_read_support_format_rar(in.get());
-    archive_read_support_format_rar5(in.get());
     if (archive_read_open_filename(in.get(), archivePath.c_str(), kReadBlock) != ARCHIVE_OK)
         return FatalError;
 
@@ -112,7 +115,7 @@ int Extract(const std::string &archivePath, const std::string &dest)
             break;
         if (r != ARCHIVE_OK)
             return FatalError;
-        if (index.isRar4 && count >= index.files.size())
+        if (count >= index.files.size())
             return FatalError;
         if (!placeEntry(e, target))
             return FatalError;
@@ -124,7 +127,7 @@ int Extract(const std::string &archivePath, const std::string &dest)
             return c.code;
         if (archive_write_finish_entry(out.get()) != ARCHIVE_OK)
             return WriteError;
-        if (regular && index.isRar4) {
+        if (regular) {
             const RarIndex::File &f = index.files[count];
             if (f.folder || f.crc != c.crc || f.size != c.size)
                 return CrcError;

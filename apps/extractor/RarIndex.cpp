@@ -26,7 +26,7 @@ RarIndex RarIndex::Read(const std::string &archivePath)
     if (std::fread(sig, 1, 7, f.get()) != 7 || std::memcmp(sig, "Rar!\x1a\x07\x00", 7) != 0)
         return index;
     index.isRar4 = true;
-    // A damaged chain of headers ends the walk; the reader then fails on the same spot.
+    // A damaged or cut chain of headers ends the walk before the end block.
     for (uint64_t pos = 7;;) {
         unsigned char h[40] = {};
         if (std::fseek(f.get(), long(pos), SEEK_SET) != 0)
@@ -37,7 +37,11 @@ RarIndex RarIndex::Read(const std::string &archivePath)
         const uint8_t type = h[2];
         const uint16_t flags = get16(h + 3);
         const uint16_t headSize = get16(h + 5);
-        if (headSize < 7 || type == kEndBlock)
+        if (type == kEndBlock) {
+            index.complete = true;
+            break;
+        }
+        if (headSize < 7)
             break;
         uint64_t dataSize = 0;
         if (flags & kLongBlock) {

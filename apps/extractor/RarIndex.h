@@ -11,7 +11,8 @@ struct RarIndex {
         uint64_t size = 0;
         bool folder = false;
     };
-    bool isRar4 = false;      // false: another format, nothing to check here
+    bool isRar4 = false;      // the RAR 4 signature opens the file
+    bool complete = false;    // the chain of headers reaches the end-of-archive block
     std::vector<File> files;
 
     static RarIndex Read(const std::string &archivePath);

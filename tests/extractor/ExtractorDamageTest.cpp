@@ -1,0 +1,56 @@
+#include "ExtractorFixture.h"
+#include <QFile>
+#include <QFileInfo>
+
+using RarFixtures::File;
+using RarFixtures::Folder;
+
+namespace {
+
+QByteArray smallPackage()
+{
+    return RarFixtures::Bytes({File(QStringLiteral("config.xml"), "<c/>"), Folder(QStringLiteral("res/图标")),
+                               File(QStringLiteral("res/图标/应用.png"), "png"), File(QStringLiteral("e.txt"), "")});
+}
+
+} // namespace
+
+// Whatever the damage, the extractor ends with a failure: it neither hangs nor crashes, and
+// never reports a damaged archive as unpacked.
+TEST_F(ExtractorTest, CutAtAnyLengthFails)
+{
+    const QByteArray whole = smallPackage();
+    const QString archive = path(QStringLiteral("archives/cut.rar"));
+    for (qsizetype n = 0; n < whole.size(); ++n) {
+        writeFile(archive, whole.left(n));
+        EXPECT_EQ(extract(archive, target()), 2) << "cut to " << n << " of " << whole.size() << " bytes";
+    }
+    writeFile(archive, whole);
+    EXPECT_EQ(extract(archive, target()), 0);
+    EXPECT_EQ(outsideTarget(), m_before);
+}
+
+TEST_F(ExtractorTest, AnyChangedByteFails)
+{
+    const QByteArray whole = smallPackage();
+    const QString archive = path(QStringLiteral("archives/changed.rar"));
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        QByteArray changed = whole;
+        changed[i] = char(changed[i] ^ 0x55);
+        writeFile(archive, changed);
+        const int code = extract(archive, target());
+        EXPECT_TRUE(code == 2 || code == 3) << "byte " << i << " changed: exit code " << code;
+    }
+    EXPECT_EQ(outsideTarget(), m_before);
+}
+
+TEST_F(ExtractorTest, OtherFormatsAreRefused)
+{
+    // RAR 5 and a RAR 4 signature after other bytes (a self-extractor) are not package formats.
+    const QString archive = path(QStringLiteral("archives/other.rar"));
+    writeFile(archive, QByteArray("Rar!\x1a\x07\x01\x00", 8) + smallPackage().mid(7));
+    EXPECT_EQ(extract(archive, target()), 2);
+    writeFile(archive, QByteArray("MZ stub") + smallPackage());
+    EXPECT_EQ(extract(archive, target()), 2);
+    EXPECT_FALSE(QFileInfo::exists(target()));
+}
