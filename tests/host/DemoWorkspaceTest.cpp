@@ -28,6 +28,13 @@ int countRows(const QString &dbPath, const QString &sql)
     return q.next() ? q.value(0).toInt() : -1;
 }
 
+// A row the seed does not have, to see that a later run keeps the database.
+bool insertMarker(const DemoWorkspace &ws)
+{
+    SqlConnection conn(ws.companyDbPath());
+    return conn.open() && conn.exec("insert into t_AP_DeskItem (FUserID, FName) values (1, 'Marker')");
+}
+
 bool allStartWith(const QStringList &lines, const QStringList &words)
 {
     for (const QString &line : lines)
@@ -74,11 +81,7 @@ TEST(DemoWorkspace, SecondRunReusesWhatExists)
     DemoWorkspace ws(tmp.filePath("ws"));
     QStringList report;
     ASSERT_TRUE(ws.Make({}, &report, nullptr));
-    {
-        SqlConnection conn(ws.companyDbPath());
-        ASSERT_TRUE(conn.open());
-        ASSERT_TRUE(conn.exec("insert into t_AP_DeskItem (FUserID, FName) values (1, 'Marker')"));
-    }
+    ASSERT_TRUE(insertMarker(ws));
     const QByteArray loginBefore = [&] { QFile f(ws.loginPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
 
     ASSERT_TRUE(ws.Make({}, &report, nullptr));
@@ -95,11 +98,7 @@ TEST(DemoWorkspace, AnotherProductRewritesLoginAndRegistryButKeepsTheDatabase)
     DemoWorkspace ws(tmp.filePath("ws"));
     QStringList report;
     ASSERT_TRUE(ws.Make({}, &report, nullptr));
-    {
-        SqlConnection conn(ws.companyDbPath());
-        ASSERT_TRUE(conn.open());
-        ASSERT_TRUE(conn.exec("insert into t_AP_DeskItem (FUserID, FName) values (1, 'Marker')"));
-    }
+    ASSERT_TRUE(insertMarker(ws));
     ASSERT_TRUE(ws.Make("PXB-03", &report, nullptr));
     EXPECT_TRUE(report.join("\n").contains("updated login")) << report.join("\n").toStdString();
     EXPECT_EQ(DemoLogin::FromIni(ws.loginPath()).ProductID(), "PXB-03");
