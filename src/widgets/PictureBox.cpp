@@ -1,6 +1,7 @@
 #include "widgets/PictureBox.h"
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
@@ -73,8 +74,10 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool click = m_pressedHere && rect().contains(event->position().toPoint());
     m_pressedHere = false;
+    // a handler may close the window that holds the box
+    QPointer<PictureBox> self(this);
     Q_EMIT MouseUp(event->button(), event->modifiers(), event->position().x(), event->position().y());
-    if (click)
+    if (click && self)
         Q_EMIT Click();
 }
 
