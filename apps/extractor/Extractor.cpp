@@ -14,8 +14,7 @@ namespace {
 
 constexpr size_t kReadBlock = 1 << 20;
 
-using ReadHandle = std::unique_ptr<archive, int (*)(archive *)>;
-using WriteHandle = std::unique_ptr<archive, int (*)(archive *)>;
+using Handle = std::unique_ptr<archive, int (*)(archive *)>;
 
 // The target folder, made when missing as UnRAR does, without links in its path so that the
 // disk writer's link checks see only what the archive made.
@@ -34,20 +33,25 @@ bool prepareTarget(const std::string &dest, std::string *canonical)
     return true;
 }
 
-// Names go to the disk writer with the target in front; it never changes folder.
+// Names go to the disk writer with the target in front; it never changes folder. Only files,
+// folders and links inside the target are made: no hard links, devices or pipes.
 bool placeEntry(archive_entry *e, const std::string &target)
 {
     const char *name = archive_entry_pathname_utf8(e);
-    if (!name || !EntryPath::IsSafeName(name))
+    if (!name || !EntryPath::IsSafeName(name) || archive_entry_hardlink(e))
         return false;
-    if (const char *hard = archive_entry_hardlink_utf8(e)) {
-        if (!EntryPath::IsSafeName(hard))
+    switch (archive_entry_filetype(e)) {
+    case AE_IFREG:
+    case AE_IFDIR:
+        break;
+    case AE_IFLNK: {
+        const char *link = archive_entry_symlink_utf8(e);
+        if (!link || !EntryPath::IsSafeLinkTarget(name, link))
             return false;
-        archive_entry_set_hardlink_utf8(e, (target + hard).c_str());
+        break;
     }
-    if (const char *link = archive_entry_symlink_utf8(e)) {
-        if (!EntryPath::IsSafeLinkTarget(name, link))
-            return false;
+    default:
+        return false;
     }
     archive_entry_set_pathname_utf8(e, (target + name).c_str());
     return true;
@@ -98,12 +102,12 @@ int Extract(const std::string &archivePath, const std::string &dest)
     if (!prepareTarget(dest, &target))
         return CreateError;
 
-    ReadHandle in(archive_read_new(), &archive_read_free);
+    Handle in(archive_read_new(), &archive_read_free);
     archive_read_support_format_rar(in.get());
     if (archive_read_open_filename(in.get(), archivePath.c_str(), kReadBlock) != ARCHIVE_OK)
         return FatalError;
 
-    WriteHandle out(archive_write_disk_new(), &archive_write_free);
+    Handle out(archive_write_disk_new(), &archive_write_free);
     archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT
                                                   | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
 
@@ -119,7 +123,7 @@ int Extract(const std::string &archivePath, const std::string &dest)
             return FatalError;
         if (!placeEntry(e, target))
             return FatalError;
-        const bool regular = archive_entry_filetype(e) == AE_IFREG && !archive_entry_hardlink(e);
+        const bool regular = archive_entry_filetype(e) == AE_IFREG;
         if (archive_write_header(out.get(), e) != ARCHIVE_OK)
             return CreateError;
         const Copied c = copyData(in.get(), out.get());

@@ -101,6 +101,8 @@ std::string nameField(const std::string &name, bool *unicode)
 
 uint32_t attributes(const Entry &e)
 {
+    if (e.attributes)
+        return e.attributes;
     if (e.host == HostOs::Unix) {
         switch (e.type) {
         case Entry::Type::Folder: return 0040755;

@@ -18,6 +18,7 @@ struct Entry {
     HostOs host = HostOs::Win32;
     bool badDataCrc = false;   // records a wrong CRC-32 of the contents
     bool badHeaderCrc = false; // records a wrong checksum of the entry's header
+    uint32_t attributes = 0;   // when not 0, recorded instead of what the type implies
 };
 
 class Writer {

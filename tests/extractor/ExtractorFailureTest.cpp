@@ -117,3 +117,19 @@ TEST_F(ExtractorTest, OnlyTheOneCommandLineFormIsAccepted)
     }
     EXPECT_FALSE(QFileInfo::exists(dest)) << "a refused command line writes nothing";
 }
+
+TEST_F(ExtractorTest, DevicesAndPipesAreRefused)
+{
+    struct Case { const char *name; uint32_t mode; } cases[] = {
+        {"pipe", 0010644}, {"character device", 0020644}, {"block device", 0060644},
+    };
+    for (const auto &c : cases) {
+        rarpack::Entry special = File(QStringLiteral("special"), QByteArray());
+        special.host = rarpack::HostOs::Unix;
+        special.attributes = c.mode;
+        const QString archive = path(QStringLiteral("archives/special.rar"));
+        ASSERT_TRUE(RarFixtures::Write(archive, {File(QStringLiteral("config.xml"), "c"), special})) << c.name;
+        EXPECT_EQ(extract(archive, target()), 2) << c.name;
+        EXPECT_FALSE(RarFixtures::Tree(target()).contains(QStringLiteral("special"))) << c.name;
+    }
+}
