@@ -1,4 +1,5 @@
 #include "FuncView.h"
+#include "platform/picture/Picture.h"
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLoggingCategory>
@@ -6,23 +7,11 @@
 
 Q_LOGGING_CATEGORY(lcFuncView, "orba.funcview")
 
-namespace {
-// The pane's font: 9-point SimSun, with the Song and CJK faces that stand in for it.
-QFont songFont()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"),
-                   QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSize(9);
-    return f;
-}
-} // namespace
-
 FuncView::FuncView(QWidget *parent)
     : QWidget(parent),
       m_items(FvItems::Listener{[this] { itemsChanged(); }, [this] { modeChanged(); }})
 {
-    setFont(songFont());
+    setFont(Picture::SongFont(9));
     setMouseTracking(true);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
