@@ -4,6 +4,7 @@
 #include "host/demo/IniText.h"
 
 #include "support/FakeHost.h"
+#include "support/TempCompanyDb.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -109,7 +110,7 @@ TEST_F(DemoFrameTest, KeepsTheHostPagesByName)
 TEST_F(DemoFrameTest, RefreshesAreCountedPerPage)
 {
     int reloads = 0;
-    m_frame->DemoPage("Desktop")->setOnRefresh([&] { ++reloads; });
+    m_frame->DemoPage("Desktop")->addOnRefresh([&] { ++reloads; });
     m_frame->Page("Desktop")->FireRefresh(true);
     m_frame->Page("Desktop")->FireRefresh(true);
     m_frame->Page("Report")->FireRefresh(true);
@@ -127,6 +128,34 @@ TEST_F(DemoFrameTest, ReportedErrorsGoToStandardError)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("error 5 on Desktop in frmAppList.Form_Load: boom"), std::string::npos) << err;
     EXPECT_NE(err.find("error 7 on Frame: no source"), std::string::npos) << err;
+}
+
+TEST_F(DemoFrameTest, DesktopPaneShowsTheDeskItemsAfterARefresh)
+{
+    TempCompanyDb db;
+    auto data = std::make_shared<DemoData>(db.path(), m_dir.filePath("host2.db"), "1");
+    auto frame = DemoFrame::Create(m_login, data);
+    auto desktop = frame->Page("Desktop");
+    ASSERT_TRUE(desktop->ItemView());
+    EXPECT_EQ(desktop->ItemView()->Items().Count(), 0);
+    EXPECT_FALSE(frame->Page("Report")->ItemView()); // the other pages have no pane
+
+    FakeFuncViewItem item("HX_Attend");
+    item.SetName("HX_Attend");
+    item.SetCaption("Attend");
+    item.SetInfo("FID", "1001");
+    item.SetInfo("FProductCode", "HX_Attend");
+    ASSERT_TRUE(data->AddDeskItem(&item));
+    EXPECT_FALSE(desktop->ItemView()->Items().Exists("HX_Attend")); // not before the host reloads
+    desktop->FireRefresh(true);
+    ASSERT_TRUE(desktop->ItemView()->Items().Exists("HX_Attend"));
+    FuncViewItem *shown = desktop->ItemView()->Items().Item("HX_Attend");
+    EXPECT_EQ(shown->Caption(), "Attend");
+    EXPECT_EQ(shown->Info("FID").toString(), "1001");
+
+    ASSERT_TRUE(data->RemoveDeskItem(&item));
+    desktop->FireRefresh(true);
+    EXPECT_FALSE(desktop->ItemView()->Items().Exists("HX_Attend"));
 }
 
 TEST_F(DemoFrameTest, PagesDoNotKeepTheFrameAlive)

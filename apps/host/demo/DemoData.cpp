@@ -226,6 +226,21 @@ QList<DemoData::RegisteredApp> DemoData::RegisteredApps() const
     return apps;
 }
 
+QList<DemoData::DeskItem> DemoData::DeskItems() const
+{
+    QList<DeskItem> items;
+    if (!openAll())
+        return items;
+    QSqlQuery q(m_company->db());
+    if (m_company->run(q, QStringLiteral("select FName, FCaption, FInfo, FOpenParam, FOpenAction, FImage from t_AP_DeskItem"
+                                         " where FUserID = ? order by FIndex, FItemID"),
+                       {m_userId}))
+        while (q.next())
+            items.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                          q.value(4).toInt(), q.value(5).toByteArray()});
+    return items;
+}
+
 DemoData::RegisteredApp DemoData::FindApp(const QString &appId) const
 {
     for (const RegisteredApp &app : RegisteredApps())

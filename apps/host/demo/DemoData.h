@@ -31,6 +31,9 @@ public:
     struct LogEntry { QDateTime time; QString userId, funcKey, text, visitPos; };
     struct Action { QDateTime time; QString userId, funcCode, text; };
     struct RegisteredApp { QString id, caption, version, entry, folder, configPath; QDateTime time; };
+    struct DeskItem { QString name, caption, info, openParam; qint32 openAction = 0; QByteArray image; };
+    // The user's desk items in their order on the page.
+    QList<DeskItem> DeskItems() const;
     QList<LogEntry> UsageLog() const;
     QList<Action> Actions() const;
     QList<RegisteredApp> RegisteredApps() const;

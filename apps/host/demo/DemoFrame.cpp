@@ -1,5 +1,6 @@
 #include "DemoFrame.h"
 #include "DemoData.h"
+#include "DemoDesktop.h"
 #include "DemoLogin.h"
 
 #include "host/FuncView.h"
@@ -19,8 +20,8 @@ std::shared_ptr<HostFrame> DemoTab::Frame() { return m_frame.lock(); }
 void DemoTab::FireRefresh(bool)
 {
     ++m_refreshes;
-    if (m_onRefresh)
-        m_onRefresh();
+    for (const auto &fn : m_onRefresh)
+        fn();
 }
 
 void DemoTab::OpenApp(const QString &appId)
@@ -67,8 +68,19 @@ std::shared_ptr<DemoFrame> DemoFrame::Create(std::shared_ptr<DemoLogin> login, s
     std::shared_ptr<DemoFrame> frame(new DemoFrame(std::move(login), std::move(data), window));
     for (const QString &name : PageNames())
         frame->m_pages.insert(name, std::make_shared<DemoTab>(name, frame));
+    // The "Desktop" page's pane shows the desk items as they are after each refresh.
+    if (frame->m_data) {
+        frame->m_desktop = std::make_unique<DemoDesktop>(frame->m_data);
+        DemoDesktop *desktop = frame->m_desktop.get();
+        auto page = frame->m_pages.value(QStringLiteral("Desktop"));
+        page->setItemView(desktop->Panel());
+        page->addOnRefresh([desktop] { desktop->Reload(); });
+        desktop->Reload();
+    }
     return frame;
 }
+
+DemoFrame::~DemoFrame() = default;
 
 std::shared_ptr<HostTab> DemoFrame::Page(const QString &name) { return m_pages.value(name); }
 std::shared_ptr<HostData> DemoFrame::Data() { return m_data; }

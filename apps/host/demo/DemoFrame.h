@@ -9,8 +9,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DemoData;
+class DemoDesktop;
 class DemoFrame;
 class DemoLogin;
 
@@ -31,8 +33,8 @@ public:
     QString name() const { return m_name; }
     void setItemView(FuncViewPanel *view) { m_itemView = view; }
     int refreshCount() const { return m_refreshes; }
-    // Called after each refresh (the page's window reloads itself there).
-    void setOnRefresh(std::function<void()> fn) { m_onRefresh = std::move(fn); }
+    // Called after each refresh, in the order added (the page's pane reloads itself there).
+    void addOnRefresh(std::function<void()> fn) { m_onRefresh.push_back(std::move(fn)); }
     QList<QPointer<QWidget>> windows() const { return m_windows; }
 
 private:
@@ -40,7 +42,7 @@ private:
     std::weak_ptr<DemoFrame> m_frame;
     FuncViewPanel *m_itemView = nullptr;
     int m_refreshes = 0;
-    std::function<void()> m_onRefresh;
+    std::vector<std::function<void()>> m_onRefresh;
     QList<QPointer<QWidget>> m_windows;
 };
 
@@ -66,9 +68,14 @@ public:
 
 private:
     DemoFrame(std::shared_ptr<DemoLogin> login, std::shared_ptr<DemoData> data, QWidget *window);
+public:
+    ~DemoFrame() override;
+
+private:
 
     std::shared_ptr<DemoLogin> m_login;
     std::shared_ptr<DemoData> m_data;
     QPointer<QWidget> m_window;
     QMap<QString, std::shared_ptr<DemoTab>> m_pages;
+    std::unique_ptr<DemoDesktop> m_desktop;
 };
