@@ -125,23 +125,20 @@ TEST_P(Queries, IsUserAppReportsItsOwnErrorOnce)
     EXPECT_EQ(reports().size(), 2u) << "the database object's report, not a second one";
 }
 
-TEST_P(Queries, DeleteUserAppRemovesTheRowWhenTheHostAgrees)
+TEST_P(Queries, DeleteUserAppDeletesOnlyWhenTheHostTookTheShortcutOff)
 {
     FakeFuncViewItem item(QStringLiteral("HX_Contract"));
     item.SetInfo(QStringLiteral("FID"), QStringLiteral("1004"));
-    DeleteUserApp(&item);
-    EXPECT_EQ(host.callsOf(QStringLiteral("RemoveDeskItem")).size(), 1u);
-    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp"), QStringLiteral("FUserID=1 and FAppID='1004'")), 0);
-}
+    const QString row = QStringLiteral("FUserID=1 and FAppID='1004'");
 
-TEST_P(Queries, DeleteUserAppKeepsTheRowWhenTheHostRefuses)
-{
     host.data->removeDeskItemAnswer = false;
-    FakeFuncViewItem item(QStringLiteral("HX_Contract"));
-    item.SetInfo(QStringLiteral("FID"), QStringLiteral("1004"));
+    DeleteUserApp(&item);
+    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp"), row), 1) << "the host refused";
+
+    host.data->removeDeskItemAnswer = true;
     DeleteUserAppItem(&item);
-    EXPECT_EQ(host.callsOf(QStringLiteral("RemoveDeskItem")).size(), 1u);
-    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp"), QStringLiteral("FUserID=1 and FAppID='1004'")), 1);
+    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp"), row), 0);
+    EXPECT_EQ(host.callsOf(QStringLiteral("RemoveDeskItem")).size(), 2u);
 }
 
 TEST_P(Queries, DeleteUserAppLetsErrorsThrough)
