@@ -71,8 +71,10 @@ TEST(DemoWorkspace, FirstRunMakesEverything)
     // PXD-01 at 12.1: the icons are in the advanced variant's folder, as real icon files.
     const QString icons = ws.productFolder("PXD-01", "12.1") + "/Graphics/MainForm/";
     EXPECT_NE(ws.productFolder("PXD-01", "12.1"), ws.installPath());
-    for (const char *name : {"Tab_PendingRemind.ico", "Tab_Warning.ico", "Tab_Schedule.ico", "Voucher.ico"})
+    for (const char *name : {"Tab_PendingRemind.ico", "Tab_Warning.ico", "Tab_Schedule.ico", "Voucher.ico"}) {
         EXPECT_FALSE(QImage(icons + name).isNull()) << name;
+        EXPECT_FALSE(QImage(ws.installPath() + "/Graphics/MainForm/" + name).isNull()) << name;
+    }
 }
 
 TEST(DemoWorkspace, SecondRunReusesWhatExists)

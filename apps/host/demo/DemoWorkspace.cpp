@@ -113,9 +113,12 @@ bool DemoWorkspace::writeIcons(const QString &folder) const
 
 bool DemoWorkspace::makeFolders(const QString &product, const QString &version, QStringList *report, QString *error) const
 {
-    const QString iconFolder = joined(productFolder(product, version), QStringLiteral("Graphics/MainForm"));
-    const QStringList folders = {appServicePath(), iconFolder};
-    for (const QString &folder : folders) {
+    // The installation's own icon folder, and the advanced variant's when the product has one.
+    QStringList iconFolders = {joined(installPath(), QStringLiteral("Graphics/MainForm"))};
+    const QString productIcons = joined(productFolder(product, version), QStringLiteral("Graphics/MainForm"));
+    if (!iconFolders.contains(productIcons))
+        iconFolders.append(productIcons);
+    for (const QString &folder : QStringList{appServicePath()} + iconFolders) {
         const bool existed = QFileInfo(folder).isDir();
         if (!QDir().mkpath(folder)) {
             if (error)
@@ -124,10 +127,12 @@ bool DemoWorkspace::makeFolders(const QString &product, const QString &version, 
         }
         report->append(QStringLiteral("%1 folder: %2").arg(existed ? QStringLiteral("reused") : QStringLiteral("made"), native(folder)));
     }
-    if (!writeIcons(iconFolder)) {
-        if (error)
-            *error = QStringLiteral("cannot write the icons into ") + iconFolder;
-        return false;
+    for (const QString &folder : iconFolders) {
+        if (!writeIcons(folder)) {
+            if (error)
+                *error = QStringLiteral("cannot write the icons into ") + folder;
+            return false;
+        }
     }
     return true;
 }
