@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -107,6 +108,8 @@ int Extract(const std::string &archivePath, const std::string &dest)
     if (archive_read_open_filename(in.get(), archivePath.c_str(), kReadBlock) != ARCHIVE_OK)
         return FatalError;
 
+    // placeEntry refuses absolute names and then puts the target in front of each, so the
+    // writer's own refusal of absolute paths cannot apply; its ".." and link checks still do.
     Handle out(archive_write_disk_new(), &archive_write_free);
     archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT
                                                   | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
@@ -124,17 +127,23 @@ int Extract(const std::string &archivePath, const std::string &dest)
         if (!placeEntry(e, target))
             return FatalError;
         const bool regular = archive_entry_filetype(e) == AE_IFREG;
+        const char *placed = archive_entry_pathname(e);
+        if (!placed)
+            return FatalError;
+        const std::string written = placed;
         if (archive_write_header(out.get(), e) != ARCHIVE_OK)
             return CreateError;
-        const Copied c = copyData(in.get(), out.get());
-        if (c.code != Success)
+        Copied c = copyData(in.get(), out.get());
+        if (c.code == Success && archive_write_finish_entry(out.get()) != ARCHIVE_OK)
+            c.code = WriteError;
+        const RarIndex::File &f = index.files[count];
+        if (c.code == Success && regular && (f.folder || f.crc != c.crc || f.size != c.size))
+            c.code = CrcError;
+        if (c.code != Success) {
+            // A broken file is not left behind, as UnRAR does not leave it.
+            if (regular)
+                ::unlink(written.c_str());
             return c.code;
-        if (archive_write_finish_entry(out.get()) != ARCHIVE_OK)
-            return WriteError;
-        if (regular) {
-            const RarIndex::File &f = index.files[count];
-            if (f.folder || f.crc != c.crc || f.size != c.size)
-                return CrcError;
         }
     }
     if (archive_write_close(out.get()) != ARCHIVE_OK)

@@ -21,6 +21,17 @@ TEST_F(ExtractorTest, DamagedArchivesFail)
     EXPECT_EQ(outsideTarget(), m_before);
 }
 
+TEST_F(ExtractorTest, ABrokenFileIsNotLeftBehind)
+{
+    const QString archive = path(QStringLiteral("archives/crc.rar"));
+    ASSERT_TRUE(RarFixtures::WriteBad(archive, Bad::CorruptCrc));
+    EXPECT_EQ(extract(archive, target()), 3);
+    const auto tree = RarFixtures::Tree(target());
+    EXPECT_FALSE(tree.contains(QStringLiteral("bin/app.dll")));
+    EXPECT_EQ(tree.value(QStringLiteral("config.xml")), RarFixtures::GoodPackageTree().value(QStringLiteral("config.xml")))
+        << "entries before the broken one stay";
+}
+
 TEST_F(ExtractorTest, NotAnArchiveFails)
 {
     const QString archive = path(QStringLiteral("archives/text.rar"));
