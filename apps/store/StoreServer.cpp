@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -57,6 +58,7 @@ struct StoreServer::Impl {
     std::atomic<bool> noRangeHeaders{false};
     std::atomic<bool> errorPage200{false};
     std::atomic<bool> stall{false};
+    std::atomic<bool> ignoreRanges{false};
 
     mutable QMutex callsLock;
     QList<Call> calls;
@@ -104,6 +106,9 @@ void StoreServer::Impl::servePackage(const httplib::Request &req, httplib::Respo
     qint64 length = size;
     if (noRangeHeaders) {
         res.status = 200;
+    } else if (ignoreRanges) {
+        res.status = 200;
+        res.set_header("Accept-Ranges", "bytes");
     } else {
         const StoreRanges::Range r = StoreRanges::Parse(fromStd(req.get_header_value("Range")), size);
         if (r.kind == StoreRanges::Range::Unsatisfiable) {
@@ -207,6 +212,11 @@ int StoreServer::Start(const QString &host, int port)
     d->server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
     // One request per connection: nothing lingers in keep-alive waits when the server stops.
     d->server.set_keep_alive_max_count(1);
+    // Address reuse only: a second server must not share a port that one already holds.
+    d->server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     if (!d->routed)
         d->routes();
     d->routed = true;
@@ -216,6 +226,9 @@ int StoreServer::Start(const QString &host, int port)
         return d->port = -1;
     d->port = bound;
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    // Stop() must find the accept loop running, or it would have nothing to end.
+    while (!d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return bound;
 }
 
@@ -248,6 +261,7 @@ void StoreServer::SetDropAfter(qint64 bytes) { d->dropAfter = bytes < 0 ? -1 : b
 void StoreServer::SetNoRangeHeaders(bool on) { d->noRangeHeaders = on; }
 void StoreServer::SetErrorPage200(bool on) { d->errorPage200 = on; }
 void StoreServer::SetStall(bool on) { d->stall = on; }
+void StoreServer::SetIgnoreRanges(bool on) { d->ignoreRanges = on; }
 
 QList<StoreServer::Call> StoreServer::Calls() const
 {

@@ -25,6 +25,7 @@ public:
     void SetNoRangeHeaders(bool on);      // answer 200 with the whole body, no Accept-Ranges/Content-Range
     void SetErrorPage200(bool on);        // every package answers an HTML error page with status 200
     void SetStall(bool on);               // accept, then send nothing
+    void SetIgnoreRanges(bool on);        // answer 200 with the whole body but still say Accept-Ranges
 
     struct Call {
         QString path;
