@@ -64,7 +64,7 @@ TEST(Crc32, MatchesTheStandardCheckValue)
 {
     EXPECT_EQ(rarpack::Crc32("123456789", 9), 0xCBF43926u);
     EXPECT_EQ(rarpack::Crc32("", 0), 0u);
-    // Continuing over pieces of any size gives the value of the whole.
+    // Continuing over chunks of any size gives the value of the whole.
     const std::string text = "The quick brown fox jumps over the lazy dog, twice over and then some.";
     for (size_t cut : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(33), text.size()})
         EXPECT_EQ(rarpack::Crc32(text.data() + cut, text.size() - cut, rarpack::Crc32(text.data(), cut)),
