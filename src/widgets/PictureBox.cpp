@@ -21,6 +21,18 @@ void PictureBox::Repaint()
     update();
 }
 
+QImage &PictureBox::hdc()
+{
+    FitCanvas();
+    return m_canvas;
+}
+
+QImage PictureBox::Image()
+{
+    FitCanvas();
+    return m_canvas;
+}
+
 void PictureBox::SetPicture(const QImage &pic)
 {
     m_picture = pic;
@@ -41,6 +53,7 @@ void PictureBox::SetBackColor(const QColor &colour)
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
+    FitCanvas();
     QPainter p(this);
     p.fillRect(rect(), m_back);
     p.drawImage(0, 0, m_canvas);
@@ -48,7 +61,13 @@ void PictureBox::paintEvent(QPaintEvent *)
 
 void PictureBox::resizeEvent(QResizeEvent *)
 {
-    // The persistent image grows with the box and keeps what was drawn.
+    FitCanvas();
+}
+
+void PictureBox::FitCanvas()
+{
+    // The persistent image follows the box's size and keeps what was drawn. A hidden box
+    // gets no resize events, so every reader of the canvas comes through here.
     if (size() == m_canvas.size() || width() < 1 || height() < 1)
         return;
     QImage grown(size(), QImage::Format_ARGB32);

@@ -5,16 +5,17 @@
 
 // A picture box with persistent drawing: everything is drawn on a canvas image the size of the
 // box, which paintEvent shows. The box's picture lies under the drawing; Cls wipes the drawing
-// back to the back colour and the picture. Mouse events are raised for the owner to forward.
+// back to the back colour and the picture. Mouse events are raised for the owner to forward;
+// the second press of a double click raises MouseDown and DblClick, and its release no Click.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // The persistent image to draw on (the box's device context).
-    QImage &hdc() { return m_canvas; }
+    // The persistent image to draw on (the box's device context), as large as the box.
+    QImage &hdc();
     // A copy of the persistent image.
-    QImage Image() const { return m_canvas; }
+    QImage Image();
 
     // Makes pic the box's picture; the canvas is redrawn from it.
     void SetPicture(const QImage &pic);
@@ -49,6 +50,7 @@ protected:
 
 private:
     void Repaint();
+    void FitCanvas();
 
     QImage m_canvas;
     QImage m_picture;
