@@ -95,7 +95,7 @@ protected:
 
 TEST_F(DemoFrameTest, KeepsTheHostPagesByName)
 {
-    for (const QString &name : {"Desktop", "BaseInfo", "SeqBook", "Report"}) {
+    for (const QString name : {"Desktop", "BaseInfo", "SeqBook", "Report"}) {
         auto page = m_frame->Page(name);
         ASSERT_TRUE(page) << name.toStdString();
         EXPECT_EQ(page->Frame(), m_frame);

@@ -86,11 +86,16 @@ TEST_P(WorkspaceQueries, TestAppShowsOnlyInDebugMode)
 
 TEST_P(WorkspaceQueries, GroupConditionWithBoundValue)
 {
-    auto rs = GetApplications(" and FGroupID = ? ", {3});
+    setDebug(false);
+    auto rs = GetApplications(" and FGroupID = ? ", {1});
     ASSERT_TRUE(rs);
-    EXPECT_EQ(ids(rs).size(), 5);
-    if (GetParam() != 1) // the SQL Server dialect orders by FOrderIndex
-        EXPECT_EQ(ids(rs), (QStringList{"1007", "1008", "1009", "1010", "1011"}));
+    QStringList got = ids(rs);
+    if (GetParam() == 1) { // the Access dialect has no ordering
+        got.sort();
+        EXPECT_EQ(got, (QStringList{"1001", "1002", "1003", "1004", "1005", "1006"}));
+    } else { // the SQL Server dialect orders by FOrderIndex
+        EXPECT_EQ(got, (QStringList{"1002", "1003", "1001", "1004", "1005", "1006"}));
+    }
 }
 
 TEST_P(WorkspaceQueries, UserAppsAndTheirRemovalThroughTheDemoHost)
