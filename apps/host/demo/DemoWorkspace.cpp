@@ -137,7 +137,7 @@ bool DemoWorkspace::makeFolders(const QString &product, const QString &version, 
     return true;
 }
 
-bool DemoWorkspace::writeRegistry(const QString &product, const QString &version, QString *error) const
+bool DemoWorkspace::writeRegistry(const QString &product, QString *error) const
 {
     IniText ini;
     ini.SetValue(Orba::ProductRegKey, Orba::RegValuePath, native(installPath()));
@@ -145,7 +145,6 @@ bool DemoWorkspace::writeRegistry(const QString &product, const QString &version
     const QString edition = editionRegKey(product);
     if (!edition.isEmpty())
         ini.SetValue(edition, Orba::RegValuePath, native(installPath()));
-    Q_UNUSED(version);
     if (!ini.Write(registryPath(), QStringLiteral("Registry values of the demo host (ORBA_REGISTRY).\n"
                                                   "Set isDebug=1 to list the test apps in the catalogue."))) {
         if (error)
@@ -204,7 +203,7 @@ bool DemoWorkspace::Make(const QString &productArg, QStringList *report, QString
 
     const bool haveRegistry = QFileInfo::exists(registryPath());
     if (!haveRegistry || productChanged) {
-        if (!writeRegistry(login.productId, login.productVersion, &why))
+        if (!writeRegistry(login.productId, &why))
             return failWith(why);
         lines.append(QStringLiteral("%1 registry: %2").arg(haveRegistry ? QStringLiteral("updated") : QStringLiteral("made"), native(registryPath())));
     } else {

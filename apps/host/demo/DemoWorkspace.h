@@ -44,7 +44,7 @@ public:
 
 private:
     bool makeFolders(const QString &product, const QString &version, QStringList *report, QString *error) const;
-    bool writeRegistry(const QString &product, const QString &version, QString *error) const;
+    bool writeRegistry(const QString &product, QString *error) const;
     bool writeIcons(const QString &folder) const;
 
     QString m_dir;
