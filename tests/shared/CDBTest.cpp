@@ -59,6 +59,7 @@ TEST_F(CDBTest, DroppedConnectionIsRecoveredSilently)
 // The three statement operations behave alike on failure.
 struct Operation {
     const char *name;
+    friend void PrintTo(const Operation &c, std::ostream *os) { *os << c.name; }
     std::function<bool(CDB &, const QString &, QString &)> run;
 };
 
@@ -124,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BadOpenCase {
     const char *name;
+    friend void PrintTo(const BadOpenCase &c, std::ostream *os) { *os << c.name; }
     std::function<QString(const TempCompanyDb &)> connectString;
     const char *expected;
 };

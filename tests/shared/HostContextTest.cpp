@@ -70,6 +70,7 @@ TEST_F(HostContext, ProductKeyFallsBackToTheWow6432NodeTwin)
 
 struct PathCase {
     const char *name;
+    friend void PrintTo(const PathCase &c, std::ostream *os) { *os << c.name; }
     const char *productId;
     const char *version;
     QByteArray registry;
@@ -126,6 +127,7 @@ TEST_F(HostContext, EditionKeysOfTheTradeLineOnly)
 
 struct DebugCase {
     const char *name;
+    friend void PrintTo(const DebugCase &c, std::ostream *os) { *os << c.name; }
     QByteArray registry;
     bool expected;
 };
@@ -159,6 +161,7 @@ TEST_F(HostContext, TraceSettingIsPerUser)
 
 struct SplitCase {
     const char *name;
+    friend void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.name; }
     QString ids;
     QStringList expected;
 };

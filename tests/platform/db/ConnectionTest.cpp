@@ -8,6 +8,7 @@ namespace {
 
 struct BadStringCase {
     const char *name;
+    friend void PrintTo(const BadStringCase &c, std::ostream *os) { *os << c.name; }
     QString connectionString;
     const char *expectedText;
 };
@@ -144,6 +145,7 @@ TEST(Connection, ACommandGivesAClosedRecordset)
 
 struct StatementErrorCase {
     const char *name;
+    friend void PrintTo(const StatementErrorCase &c, std::ostream *os) { *os << c.name; }
     QString sql;
     QVariantList params;
     const char *expectedText;

@@ -74,6 +74,7 @@ TEST_F(RecordsetTest, WalksForwardAndBack)
 
 struct PageCase {
     const char *name;
+    friend void PrintTo(const PageCase &c, std::ostream *os) { *os << c.name; }
     int pageSize;
     int page;
     const char *firstId;  // "" = past the end
@@ -200,6 +201,7 @@ TEST_F(RecordsetTest, RowChangedMeanwhileIsNotFound)
 
 struct NotUpdatableCase {
     const char *name;
+    friend void PrintTo(const NotUpdatableCase &c, std::ostream *os) { *os << c.name; }
     QString sql;
     int lock;
 };

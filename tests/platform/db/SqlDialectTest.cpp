@@ -6,6 +6,7 @@ namespace {
 
 struct RewriteCase {
     const char *name;
+    friend void PrintTo(const RewriteCase &c, std::ostream *os) { *os << c.name; }
     QString in;
     QString out;
 };
@@ -61,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Statements of both dialects, as the library's callers write them, on the demo company database.
 struct StatementCase {
     const char *name;
+    friend void PrintTo(const StatementCase &c, std::ostream *os) { *os << c.name; }
     QString sql;
     QVariantList params;
     int rows;      // expected row count; -1 = a command, -2 = some rows

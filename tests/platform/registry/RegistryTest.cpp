@@ -27,6 +27,7 @@ const QByteArray kFile =
 
 struct ReadCase {
     const char *name;
+    friend void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
     QString key;
     QString value;
     QString expected;
