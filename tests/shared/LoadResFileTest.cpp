@@ -136,6 +136,19 @@ TEST_F(LoadResFileTest, TemporaryFolderFallsBackToTheSystems)
     EXPECT_EQ(ResTempFolder(), QDir::toNativeSeparators(QDir::tempPath()));
 }
 
+TEST_F(LoadResFileTest, EveryResourceOfEveryTypeLoads)
+{
+    for (const QString &type : {QStringLiteral("CUSTOM"), QStringLiteral("BITMAP"), QStringLiteral("ICON")}) {
+        const QStringList names = Resources::Names(type);
+        EXPECT_FALSE(names.isEmpty()) << type.toStdString();
+        for (const QString &name : names) {
+            const QImage pic = LoadResFile(name, type, "res", ResPicture).value<QImage>();
+            EXPECT_FALSE(pic.isNull()) << type.toStdString() << "/" << name.toStdString();
+        }
+    }
+    EXPECT_TRUE(Files().isEmpty());
+}
+
 TEST_F(LoadResFileTest, EveryCustomResourceLoadsInEachMode)
 {
     for (const QString &name : Resources::Names("CUSTOM")) {

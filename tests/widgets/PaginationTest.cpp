@@ -284,6 +284,19 @@ TEST_F(PaginationTest, TransparenceShowsTheContainerBehind)
     EXPECT_EQ(AreaPixel(1, 1), 0xFFFFFFu);
 }
 
+TEST_F(PaginationTest, TransparenceTakesThePartBehindTheControl)
+{
+    // left half red, right half green; the pager sits on the right
+    QImage &c = container->hdc();
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            c.setPixel(x, y, x < 300 ? qRgb(255, 0, 0) : qRgb(0, 255, 0));
+    pager->setGeometry(300, 20, 300, 40);
+    pager->SetTransparence(true);
+    EXPECT_EQ(AreaPixel(1, 1), 0x00FF00u);
+    EXPECT_EQ(pager->Image().pixel(pager->width() - 1, 1) & 0xFFFFFF, 0x00FF00u);
+}
+
 TEST_F(PaginationTest, HandlerThatClosesThePager)
 {
     QPointer<Pagination> guard(pager);
