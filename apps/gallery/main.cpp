@@ -1,0 +1,45 @@
+// orba-gallery OUTDIR: renders the library's widgets into PNG files for review.
+#include "Sheet.h"
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#if __has_include("widgets/WidgetSamples.h")
+#include "widgets/WidgetSamples.h"
+#define ORBA_HAVE_WIDGET_SAMPLES 1
+#endif
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: orba-gallery OUTDIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "orba-gallery: cannot make %s\n", argv[1]);
+        return 1;
+    }
+    struct Page { const char *file; QImage picture; };
+    QList<Page> pages{{"tabbar.png", TabBarSheet()}, {"funcview.png", FuncViewSheet()}};
+#ifdef ORBA_HAVE_WIDGET_SAMPLES
+    pages.append({"buttons.png", Sheet::Titled(QStringLiteral("Picture button: normal, hover, pressed"),
+                                               WidgetSamples::PicButtonLooks())});
+    pages.append({"pager.png", Sheet::Titled(QStringLiteral("Pager: first page, page 7 of 20, last page"),
+                                             WidgetSamples::PagerStates())});
+    pages.append({"resources.png", WidgetSamples::ResourceSheet(4)});
+#endif
+    int failed = 0;
+    for (const Page &page : pages) {
+        const QString path = out.filePath(QString::fromLatin1(page.file));
+        if (page.picture.isNull() || !page.picture.save(path, "PNG")) {
+            std::fprintf(stderr, "orba-gallery: could not write %s\n", qPrintable(path));
+            ++failed;
+        } else {
+            std::printf("%s\n", qPrintable(path));
+        }
+    }
+    return failed ? 1 : 0;
+}
