@@ -8,8 +8,11 @@
 #include "shared/CDB.h"
 #include "shared/modFunction.h"
 #include "shared/modGlobal.h"
+#include "platform/registry/Registry.h"
 #include "support/FakeHost.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -115,6 +118,33 @@ TEST_P(WorkspaceQueries, UserAppsAndTheirRemovalThroughTheDemoHost)
     ASSERT_TRUE(conn.run(q, "select count(*) from t_AP_DeskItem where FName = 'HX_Contract'"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
+// The library finds the workspace's installation folders through the registry file it was given.
+TEST(WorkspaceRegistry, ProductPathAndEditionKeyLeadToTheIconFolders)
+{
+    struct Case { const char *product; const char *version; bool advanced; bool edition; };
+    for (const Case c : {Case{"PXD-01", "12.1", true, false}, Case{"PXD-01", "12.0", false, false},
+                         Case{"PXB-02", "8.0", false, true}, Case{"PXC-01", "8.0", false, false}}) {
+        SCOPED_TRACE(c.product + std::string(" ") + c.version);
+        QTemporaryDir tmp;
+        DemoWorkspace ws(tmp.filePath("ws"));
+        ASSERT_TRUE(ws.Make(c.product, nullptr, nullptr));
+        ws.ApplyEnvironment();
+        ResetAppState();
+        App().ProductID = c.product;
+        const QString productPath = GetProductPath(c.version);
+        const QString expected = ws.productFolder(c.product, c.version) + QDir::separator();
+        EXPECT_EQ(QDir::cleanPath(productPath), QDir::cleanPath(expected)) << productPath.toStdString();
+        EXPECT_EQ(productPath != QDir::toNativeSeparators(ws.installPath()) + QDir::separator(), c.advanced);
+        EXPECT_TRUE(QFileInfo(productPath + "Graphics/MainForm/Tab_Warning.ico").exists());
+        const QString editionKey = GetEditionRegKey(c.product);
+        EXPECT_EQ(!editionKey.isEmpty(), c.edition);
+        if (c.edition) {
+            EXPECT_EQ(Registry::ReadValue(editionKey, "PATH"), QDir::toNativeSeparators(ws.installPath()));
+        }
+        ResetAppState();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WorkspaceQueries, ::testing::Values(0, 1),
