@@ -21,38 +21,35 @@ QImage Titled(const QString &title, const QImage &picture)
     return out;
 }
 
-QImage Column(const QList<QImage> &pictures, int gap)
+namespace {
+// Pictures side by side (vertical false) or one under the other, gap around and between them.
+QImage Stack(const QList<QImage> &pictures, int gap, bool vertical)
 {
-    int w = 0, h = gap;
+    int along = gap, across = 0;
     for (const QImage &i : pictures) {
-        w = qMax(w, i.width());
-        h += i.height() + gap;
+        along += (vertical ? i.height() : i.width()) + gap;
+        across = qMax(across, vertical ? i.width() : i.height());
     }
-    QImage out = Picture::Blank(w + 2 * gap, h, Qt::white);
+    QImage out = vertical ? Picture::Blank(across + 2 * gap, along, Qt::white)
+                          : Picture::Blank(along, across + 2 * gap, Qt::white);
     QPainter p(&out);
-    int y = gap;
+    int pos = gap;
     for (const QImage &i : pictures) {
-        p.drawImage(gap, y, i);
-        y += i.height() + gap;
+        p.drawImage(vertical ? QPoint(gap, pos) : QPoint(pos, gap), i);
+        pos += (vertical ? i.height() : i.width()) + gap;
     }
     return out;
+}
+} // namespace
+
+QImage Column(const QList<QImage> &pictures, int gap)
+{
+    return Stack(pictures, gap, true);
 }
 
 QImage Row(const QList<QImage> &pictures, int gap)
 {
-    int w = gap, h = 0;
-    for (const QImage &i : pictures) {
-        w += i.width() + gap;
-        h = qMax(h, i.height());
-    }
-    QImage out = Picture::Blank(w, h + 2 * gap, Qt::white);
-    QPainter p(&out);
-    int x = gap;
-    for (const QImage &i : pictures) {
-        p.drawImage(x, gap, i);
-        x += i.width() + gap;
-    }
-    return out;
+    return Stack(pictures, gap, false);
 }
 
 void Settle()
