@@ -4,7 +4,7 @@
 #include "platform/variant/OrbaError.h"
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcCdb, "orba.cdb")
+Q_LOGGING_CATEGORY(lcCdb, "orba.cdb", QtInfoMsg)
 
 namespace {
 
