@@ -57,7 +57,7 @@ bool clsAddApp::readRows(const QString &statement, const QVariantList &params, R
 
 void clsAddApp::deleteDeskItem(const QString &name)
 {
-    db().Execute(QStringLiteral("delete from t_AP_DeskItem where FUserID=? and FName=?"), {userParam(), name});
+    db().Execute(QStringLiteral("delete from t_AP_DeskItem where FUserID=? and FName=?"), QVariantList{userParam(), name});
 }
 
 void clsAddApp::SetPlatFrame(const std::shared_ptr<HostFrame> &frame)
@@ -117,9 +117,9 @@ bool clsAddApp::WriteAppLog(const QString &sFuncID, const QString &sLogDesc, con
                             const QString &sVisitPos)
 {
     try {
-        const bool exists = db().ExistsData(QStringLiteral("select 1 from t_AP_LogFunction where FFunctionID=?"), {sFuncID});
+        const bool exists = db().ExistsData(QStringLiteral("select 1 from t_AP_LogFunction where FFunctionID=?"), QVariantList{sFuncID});
         if (!sCaption.isEmpty() && !exists) {
-            db().Execute(QStringLiteral("insert into t_AP_LogFunction (FFunctionID,FName,FNeedSend) values (?,?,1)"), {sFuncID, sCaption});
+            db().Execute(QStringLiteral("insert into t_AP_LogFunction (FFunctionID,FName,FNeedSend) values (?,?,1)"), QVariantList{sFuncID, sCaption});
         }
         if (!m_PlatFrame)
             throw OrbaError(OrbaError::ObjectRequired, QString(), QStringLiteral("Object variable not set"));
@@ -161,7 +161,7 @@ qint32 clsAddApp::GetNextDeskIndex()
     try {
         RecordsetPtr rs;
         if (!db().Query(QStringLiteral("select max(FIndex) as FMaxIndex from t_AP_DeskItem where FUserID=?"), rs,
-                        Db::adOpenStatic, Db::adLockReadOnly, {userParam()}))
+                        Db::adOpenStatic, Db::adLockReadOnly, QVariantList{userParam()}))
             return 0;
         qint32 next = 1;
         if (rs && !rs->Eof())

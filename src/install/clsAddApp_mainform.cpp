@@ -85,7 +85,7 @@ void clsAddApp::PurgeDeskItems()
             return; // without the function list nothing can be told stale
         }
         if (db().QueryForRead(QStringLiteral("select a.FID,a.FName from t_AP_Application a,t_AP_UserApp b"
-                                             " where b.FAppID=a.FID and b.FUserID=?"), rs, {userParam()})
+                                             " where b.FAppID=a.FID and b.FUserID=?"), rs, QVariantList{userParam()})
             && rs) {
             for (; !rs->Eof(); rs->MoveNext()) {
                 QString name = Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FName")));
@@ -96,7 +96,7 @@ void clsAddApp::PurgeDeskItems()
             return;
         }
         QStringList stale;
-        if (db().QueryForRead(QStringLiteral("select distinct FName from t_AP_DeskItem where FUserID=?"), rs, {userParam()})
+        if (db().QueryForRead(QStringLiteral("select distinct FName from t_AP_DeskItem where FUserID=?"), rs, QVariantList{userParam()})
             && rs) {
             for (; !rs->Eof(); rs->MoveNext()) {
                 const QVariant name = rs->Fields(QStringLiteral("FName"));
@@ -118,7 +118,7 @@ void clsAddApp::PurgeDeskItems()
         return;
     RecordsetPtr boss;
     if (!db().Query(QStringLiteral("select * from t_AP_DeskItem where FUserID=? and FName=?"), boss, Db::adOpenStatic,
-                    Db::adLockOptimistic, {userParam(), BossName}))
+                    Db::adLockOptimistic, QVariantList{userParam(), BossName}))
         return;
     if (boss && !boss->Eof() && !Variant::ToTextOrEmpty(boss->Fields(QStringLiteral("FOpenParam"))).isEmpty()) {
         boss->SetField(QStringLiteral("FOpenParam"), QStringLiteral(""));
@@ -149,13 +149,13 @@ void clsAddApp::ImportMainFormDeskItems()
             return;
         const auto preferred = [&](const QString &name) {
             return db().ExistsData(QStringLiteral("select 1 from t_AP_PreferApp where FAppType=0 and FIsLocal=1"
-                                                  " and FUserID=? and FName=?"), {userParam(), name});
+                                                  " and FUserID=? and FName=?"), QVariantList{userParam(), name});
         };
         const auto onDesk = [&](const QString &name) {
-            return db().ExistsData(QStringLiteral("select 1 from t_AP_DeskItem where FUserID=? and FName=?"), {userParam(), name});
+            return db().ExistsData(QStringLiteral("select 1 from t_AP_DeskItem where FUserID=? and FName=?"), QVariantList{userParam(), name});
         };
         const auto givePreference = [&](const QString &name) {
-            db().Execute(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType) values (?,?,1,0)"), {userParam(), name});
+            db().Execute(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType) values (?,?,1,0)"), QVariantList{userParam(), name});
         };
 
         if (!preferred(BossName) && !onDesk(BossName)) {
@@ -181,7 +181,7 @@ void clsAddApp::ImportMainFormDeskItems()
                                " inner join (select FName,max(FID) as FMaxID from t_MF_FuncElement group by FName) v"
                                " on b.FName=v.FName and b.FID=v.FMaxID"
                                " where a.FUserID=? and b.FDetailFuncType=0 and b.FOrbaSubID<>10"
-                               " order by b.FName"), rs, {userParam()}))
+                               " order by b.FName"), rs, QVariantList{userParam()}))
             return;
         for (; rs && !rs->Eof(); rs->MoveNext()) {
             const QString name = NameOf(*rs, QStringLiteral("FName"), QStringLiteral("FID"));

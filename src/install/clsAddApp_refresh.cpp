@@ -21,7 +21,7 @@ void clsAddApp::RefreshDefaultApp()
         if (!db().QueryForRead(QStringLiteral("select distinct a.FName from t_AP_PreferApp a"
                                               " where a.FAppType=0 and a.FIsLocal=1 and a.FUserID=0"
                                               " and not exists (select 1 from t_AP_PreferApp u where u.FUserID=?"
-                                              " and u.FAppType=0 and u.FIsLocal=1 and u.FName=a.FName)"), rs, {userParam()}))
+                                              " and u.FAppType=0 and u.FIsLocal=1 and u.FName=a.FName)"), rs, QVariantList{userParam()}))
             return;
         const bool moduleForm = Install::IsModuleFormCode(m_sProductID);
         for (; rs && !rs->Eof(); rs->MoveNext()) {
@@ -35,7 +35,7 @@ void clsAddApp::RefreshDefaultApp()
                 AddFuncElementDeskItem(name);
             db().Execute(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType)"
                                         " select ?,FName,FIsLocal,FAppType from t_AP_PreferApp"
-                                        " where FAppType=0 and FIsLocal=1 and FUserID=0 and FName=?"), {userParam(), name});
+                                        " where FAppType=0 and FIsLocal=1 and FUserID=0 and FName=?"), QVariantList{userParam(), name});
             Tick::DoEvents();
         }
         if (rs)
@@ -48,7 +48,7 @@ void clsAddApp::RefreshDefaultApp()
                                               " inner join t_AP_PreferApp a on a.FName=b.FName"
                                               " where a.FAppType=0 and a.FIsLocal=0 and a.FUserID=0"
                                               " and not exists (select 1 from t_AP_PreferApp u where u.FUserID=?"
-                                              " and u.FAppType=0 and u.FIsLocal=0 and u.FName=a.FName)"), apps, {userParam()}))
+                                              " and u.FAppType=0 and u.FIsLocal=0 and u.FName=a.FName)"), apps, QVariantList{userParam()}))
             return;
         for (; apps && !apps->Eof(); apps->MoveNext()) {
             QString id = Variant::ToText(apps->Fields(QStringLiteral("FID")));

@@ -39,7 +39,7 @@ void clsAddApp::AddHXApp(QString &sProductID, bool bDefaultApp, bool bRefreshCon
     // Every failure before the task is queued ends here quietly: no folder, no task, no event.
     Trap([&] {
         RecordsetPtr rs;
-        if (!db().QueryForRead(QStringLiteral("select FCaption,FName,FDownloadURL from t_AP_Application where FID=?"), rs, {sProductID}))
+        if (!db().QueryForRead(QStringLiteral("select FCaption,FName,FDownloadURL from t_AP_Application where FID=?"), rs, QVariantList{sProductID}))
             return;
         if (!rs || rs->Eof())
             return;
@@ -173,19 +173,19 @@ void clsAddApp::onCompleted(CDLTask *task)
 bool clsAddApp::AddUserApp(const QString &sAppID)
 {
     try {
-        db().Execute(QStringLiteral("delete from t_AP_UserApp where FAppID=? and FUserID=?"), {sAppID, userParam()});
+        db().Execute(QStringLiteral("delete from t_AP_UserApp where FAppID=? and FUserID=?"), QVariantList{sAppID, userParam()});
         RecordsetPtr rs;
         if (!db().QueryForRead(QStringLiteral("select top 1 a.FGroupID,b.FName,b.FCaption from t_AP_UserAppGroup a"
                                               " inner join t_AP_Application b on a.FType=b.FGroupID"
                                               " where b.FID=? and (a.FUserID=0 or a.FUserID=?)"
-                                              " order by a.FUserID desc"), rs, {sAppID, userParam()}))
+                                              " order by a.FUserID desc"), rs, QVariantList{sAppID, userParam()}))
             return false;
         if (!rs || rs->Eof())
             return false;
         const QVariant group = rs->Fields(QStringLiteral("FGroupID"));
         rs->Close();
-        db().Execute(QStringLiteral("insert into t_AP_UserApp (FUserID,FAppID,FGroupID) values (?,?,?)"), {userParam(), sAppID, group});
-        db().Execute(QStringLiteral("update t_AP_Application set FCurrentDate=FUpdateDate where FID=?"), {sAppID});
+        db().Execute(QStringLiteral("insert into t_AP_UserApp (FUserID,FAppID,FGroupID) values (?,?,?)"), QVariantList{userParam(), sAppID, group});
+        db().Execute(QStringLiteral("update t_AP_Application set FCurrentDate=FUpdateDate where FID=?"), QVariantList{sAppID});
         return true;
     } catch (...) {
         return false;

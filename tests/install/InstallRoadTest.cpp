@@ -1,0 +1,325 @@
+// The install road end to end: the real store server on loopback, the real extractor process and
+// the company database file; the host is the fake one.
+#include "InstallEnv.h"
+#include "download/CDLTasks.h"
+#include "platform/registry/Registry.h"
+#include "shared/OrbaConstants.h"
+#include "support/MsgBoxRecorder.h"
+#include "support/RarFixtures.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Id = QStringLiteral("2001");
+const QString Code = QStringLiteral("HX_Road");
+const QString Caption = QStringLiteral("路测应用");
+
+// A world with one published app and its template preference.
+struct Road {
+    InstallEnv env;
+    explicit Road(int dataBaseType = 0) : env(dataBaseType)
+    {
+        env.addCatalogueApp(Id, Code, Caption, env.publish(Id, InstallEnv::Package(Id)));
+        env.db.exec(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType) values (0,?,0,0)"),
+                    {Code});
+    }
+    int userApps() const { return env.db.count(QStringLiteral("t_AP_UserApp"), QStringLiteral("FUserID=1")); }
+    int deskItems() const { return env.db.count(QStringLiteral("t_AP_DeskItem"), QStringLiteral("FUserID=1")); }
+    int preferRows() const { return env.db.count(QStringLiteral("t_AP_PreferApp"), QStringLiteral("FUserID=1")); }
+};
+
+class InstallRoad : public ::testing::TestWithParam<int> {};
+
+TEST_P(InstallRoad, SuccessUnpacksRegistersAndWritesTheRows)
+{
+    Road r(GetParam());
+    const auto done = r.env.install(Id);
+    EXPECT_TRUE(done.ok) << done.message.toStdString();
+    EXPECT_EQ(done.message, QString());
+    EXPECT_EQ(done.appId, Id);
+
+    const QString folder = r.env.appFolder(Id);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/config.xml")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/bin/main.exe")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/说明.txt")));
+    EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + Id + QStringLiteral(".rar"))); // archive gone
+
+    const auto setup = r.env.host.callsOf(QStringLiteral("SetupAppInfo"));
+    ASSERT_EQ(setup.size(), 1u);
+    EXPECT_EQ(setup[0].args.value(0).toString(), folder + QStringLiteral("/config.xml"));
+
+    EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FGroupID from t_AP_UserApp where FUserID=1 and FAppID=?"), {Id}).toInt(), 1);
+    EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FCurrentDate from t_AP_Application where FID=?"), {Id}).toString(),
+              QStringLiteral("2024-05-01 10:00:00"));
+    EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FName from t_AP_DeskItem where FUserID=1")).toString(), Code);
+    const auto prefer = r.env.db.rows(QStringLiteral("select * from t_AP_PreferApp where FUserID=1"));
+    ASSERT_EQ(prefer.size(), 1);
+    EXPECT_EQ(prefer[0]["FName"].toString(), Code);
+    EXPECT_EQ(prefer[0]["FIsLocal"].toInt(), 0);
+    EXPECT_EQ(prefer[0]["FAppType"].toInt(), 0);
+    EXPECT_EQ(r.env.refreshedPages(), QStringList{QStringLiteral("Desktop")});
+    EXPECT_TRUE(MsgBoxRecorder::Global()->Boxes().isEmpty());
+    EXPECT_TRUE(r.env.add().IsFree());
+
+    // A second install of the same app keeps one preference row and one desk item.
+    const auto again = r.env.install(Id);
+    EXPECT_TRUE(again.ok) << again.message.toStdString();
+    EXPECT_EQ(r.preferRows(), 1);
+    EXPECT_EQ(r.deskItems(), 1);
+    EXPECT_EQ(r.userApps(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, InstallRoad, ::testing::Values(0, 1),
+                         [](const auto &info) { return info.param == 1 ? std::string("Access") : std::string("SqlServer"); });
+
+TEST(InstallRoadOutcome, HostThatDoesNotRegisterFailsTheInstall)
+{
+    Road r;
+    r.env.host.data->setupAppInfo = {};
+    r.env.host.data->setupAppInfoAnswer = false;
+    const auto done = r.env.install(Id);
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message, QStringLiteral("安装失败!"));
+    EXPECT_EQ(r.userApps(), 0);
+    EXPECT_EQ(r.deskItems(), 0);
+    EXPECT_EQ(r.preferRows(), 0);
+    EXPECT_EQ(r.env.refreshedPages(), QStringList{QStringLiteral("Desktop")});
+}
+
+TEST(InstallRoadOutcome, NullRegistrationAnswerCountsAsFalse)
+{
+    Road r;
+    r.env.host.data->setupAppInfo = {};
+    r.env.host.data->setupAppInfoAnswer = QVariant();
+    EXPECT_EQ(r.env.install(Id).message, QStringLiteral("安装失败!"));
+}
+
+TEST(InstallRoadOutcome, AppWithoutUserAppGroupLosesItsEarlierRow)
+{
+    Road r;
+    r.env.db.exec(QStringLiteral("update t_AP_Application set FGroupID=9 where FID=?"), {Id});
+    r.env.db.exec(QStringLiteral("insert into t_AP_UserApp (FUserID,FAppID,FGroupID) values (1,?,1)"), {Id});
+    const auto done = r.env.install(Id);
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message, QStringLiteral("添加到我的应用时失败!"));
+    EXPECT_EQ(r.userApps(), 0);
+    EXPECT_EQ(r.deskItems(), 0);
+    EXPECT_EQ(r.preferRows(), 0);
+    EXPECT_EQ(r.env.refreshedPages(), QStringList{QStringLiteral("Desktop")});
+}
+
+TEST(InstallRoadOutcome, UsersOwnGroupWinsOverTheTemplate)
+{
+    Road r;
+    r.env.db.exec(QStringLiteral("insert into t_AP_UserAppGroup (FUserID,FGroupID,FType) values (1,11,1)"));
+    ASSERT_TRUE(r.env.install(Id).ok);
+    EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FGroupID from t_AP_UserApp where FUserID=1")).toInt(), 11);
+}
+
+TEST(InstallRoadOutcome, FailedDownloadGivesTheTasksMessageWithoutRefresh)
+{
+    Road r;
+    r.env.db.exec(QStringLiteral("update t_AP_Application set FDownloadURL=? where FID=?"),
+                  {r.env.store().Url(QStringLiteral("missing.rar")), Id});
+    const auto done = r.env.install(Id);
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message, QStringLiteral("文件不存在!"));
+    EXPECT_TRUE(r.env.refreshedPages().isEmpty());
+    EXPECT_TRUE(r.env.host.callsOf(QStringLiteral("SetupAppInfo")).empty());
+    EXPECT_EQ(r.userApps(), 0);
+}
+
+TEST(InstallRoadOutcome, MissingExtractorFailsWithoutAMessage)
+{
+    Road r;
+    const QByteArray old = qgetenv("CommonProgramFiles");
+    qputenv("CommonProgramFiles", r.env.root().toLocal8Bit());
+    const auto done = r.env.install(Id);
+    qputenv("CommonProgramFiles", old);
+    if (old.isEmpty())
+        qunsetenv("CommonProgramFiles");
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message, QStringLiteral("解压失败!"));
+    EXPECT_TRUE(MsgBoxRecorder::Global()->Boxes().isEmpty());
+    EXPECT_EQ(r.env.refreshedPages(), QStringList{QStringLiteral("Desktop")});
+    EXPECT_TRUE(r.env.host.callsOf(QStringLiteral("SetupAppInfo")).empty());
+}
+
+TEST(InstallRoadOutcome, RunTimeErrorAtTheRefreshIsTheMessage)
+{
+    Road r;
+    r.env.host.knownPages = {QStringLiteral("BaseInfo")}; // no "Desktop" page
+    const auto done = r.env.install(Id);
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message, QStringLiteral("Object variable or With block variable not set"));
+    // Everything before the refresh was done.
+    EXPECT_EQ(r.userApps(), 1);
+    EXPECT_EQ(r.preferRows(), 1);
+}
+
+TEST(InstallRoadOutcome, TraceLineOfAFailureAndAFailingTraceFile)
+{
+    Road r;
+    r.env.setTraceSetting(QStringLiteral("1"));
+    r.env.host.data->setupAppInfo = {};
+    r.env.host.data->setupAppInfoAnswer = false;
+    ASSERT_EQ(r.env.install(Id).message, QStringLiteral("安装失败!"));
+    QFile f(r.env.tracePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString url = r.env.store().Url(Id + QStringLiteral(".rar"));
+    EXPECT_EQ(QString::fromLocal8Bit(f.readAll()),
+              QStringLiteral("下载网上应用,安装失败!:ProductID=") + Id
+                  + QStringLiteral(";Tag=IsDefaultApp=0IsRefreshControlForm=0;URL=") + url + QStringLiteral("\r\n"));
+    f.close();
+
+    // A trace file that cannot be written: its error is the message and "Desktop" is not refreshed.
+    Registry::SaveSetting(Orba::TraceSettingApp, Orba::TraceSettingSection, Orba::TraceFileSettingKey, r.env.root());
+    r.env.host.clearCalls();
+    const auto done = r.env.install(Id);
+    EXPECT_FALSE(done.ok);
+    EXPECT_NE(done.message, QStringLiteral("安装失败!"));
+    EXPECT_FALSE(done.message.isEmpty());
+    EXPECT_TRUE(r.env.refreshedPages().isEmpty());
+}
+
+TEST(InstallRoadTag, BothFlagsGiveTagLogAndVisitPosition)
+{
+    struct Case {
+        bool def, refresh;
+        const char *tag;
+        const char *action;
+        const char *pos;
+    };
+    for (const Case &c : {Case{false, false, "IsDefaultApp=0IsRefreshControlForm=0", "添加", "1"},
+                          Case{true, false, "IsDefaultApp=1IsRefreshControlForm=0", "推送", "1"},
+                          Case{false, true, "IsDefaultApp=0IsRefreshControlForm=1", "添加", "2"},
+                          Case{true, true, "IsDefaultApp=1IsRefreshControlForm=1", "推送", "2"}}) {
+        Road r;
+        QString id = Id;
+        r.env.add().AddHXApp(id, c.def, c.refresh);
+        ASSERT_EQ(r.env.add().DLs()->Count(), 1);
+        const auto task = r.env.add().DLs()->Item(1);
+        EXPECT_EQ(task->Tag(), QString::fromLatin1(c.tag));
+        EXPECT_EQ(task->TaskKey(), Id);
+        EXPECT_EQ(task->TypeKey(), QString());
+        EXPECT_EQ(task->SaveDir(), r.env.appFolder(Id));
+        const auto log = r.env.host.callsOf(QStringLiteral("WriteAppLog"));
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].args.value(0).toString(), Code);
+        EXPECT_EQ(log[0].args.value(1).toString(), QString::fromUtf8(c.action) + Caption);
+        EXPECT_EQ(log[0].args.value(2).toString(), QString::fromLatin1(c.pos));
+        EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FName from t_AP_LogFunction where FFunctionID=?"), {Code}).toString(),
+                  Caption);
+        r.env.add().Cancel();
+    }
+}
+
+TEST(InstallRoadStart, NoRowOrNoAddressDoesNothing)
+{
+    InstallEnv env;
+    env.addCatalogueApp(QStringLiteral("3001"), QStringLiteral("HX_NoUrl"), QStringLiteral("无地址"), QString());
+    env.addCatalogueApp(QStringLiteral("3002"), QStringLiteral("HX_NullUrl"), QStringLiteral("空地址"), QString());
+    env.db.exec(QStringLiteral("update t_AP_Application set FDownloadURL=NULL where FID='3002'"));
+    for (const char *id : {"3001", "3002", "nope"}) {
+        QString s = QString::fromLatin1(id);
+        env.add().AddHXApp(s);
+        EXPECT_EQ(env.add().DLs()->Count(), 0) << id;
+        EXPECT_FALSE(QDir(env.appFolder(s)).exists()) << id;
+    }
+    EXPECT_FALSE(QDir(env.patchDir() + QStringLiteral("/AppService")).exists());
+    EXPECT_TRUE(env.host.callsOf(QStringLiteral("WriteAppLog")).empty());
+    EXPECT_TRUE(env.completions.empty());
+}
+
+TEST(InstallRoadStart, AppIdWithAQuoteIsOneValue)
+{
+    InstallEnv env;
+    const QString id = QStringLiteral("20'01");
+    env.addCatalogueApp(id, QStringLiteral("HX_Q"), QStringLiteral("引号"), env.publish(QStringLiteral("q"), InstallEnv::Package(id)));
+    env.addCatalogueApp(QStringLiteral("2001"), QStringLiteral("HX_Other"), QStringLiteral("其它"), QStringLiteral("http://127.0.0.1:1/x.rar"));
+    const auto done = env.install(id);
+    EXPECT_TRUE(done.ok) << done.message.toStdString();
+    EXPECT_EQ(done.appId, id);
+    EXPECT_EQ(env.db.count(QStringLiteral("t_AP_UserApp"), QStringLiteral("FAppID=?"), {id}), 1);
+    EXPECT_EQ(env.db.count(QStringLiteral("t_AP_Application")), 2);
+    EXPECT_TRUE(QFile::exists(env.appFolder(id) + QStringLiteral("/config.xml")));
+}
+
+TEST(InstallRoadStart, AppIdThatNamesAnotherFolderIsRefused)
+{
+    InstallEnv env;
+    const QString id = QStringLiteral("../../escape");
+    env.addCatalogueApp(id, QStringLiteral("HX_Esc"), QStringLiteral("逃逸"), QStringLiteral("http://127.0.0.1:1/x.rar"));
+    QString s = id;
+    env.add().AddHXApp(s);
+    EXPECT_EQ(env.add().DLs()->Count(), 0);
+    EXPECT_FALSE(QDir(env.root() + QStringLiteral("/escape")).exists());
+}
+
+TEST(InstallRoadFlags, RefreshControlFormWritesNoDeskItem)
+{
+    Road r;
+    const auto done = r.env.install(Id, true, true);
+    EXPECT_TRUE(done.ok) << done.message.toStdString();
+    EXPECT_EQ(r.userApps(), 1);
+    EXPECT_EQ(r.deskItems(), 0);
+    EXPECT_EQ(r.preferRows(), 1);
+}
+
+TEST(InstallRoadFlags, TrashAnswerMarksTheTask)
+{
+    for (const bool trash : {false, true}) {
+        Road r;
+        r.env.trashAnswer = trash;
+        ASSERT_TRUE(r.env.install(Id).ok);
+        ASSERT_EQ(r.env.add().DLs()->Count(), 1);
+        EXPECT_EQ(r.env.add().DLs()->Item(1)->Status(), trash ? CDLTask::Trash : CDLTask::Done);
+    }
+    Road failed;
+    failed.env.trashAnswer = true;
+    failed.env.db.exec(QStringLiteral("update t_AP_Application set FDownloadURL=? where FID=?"),
+                       {failed.env.store().Url(QStringLiteral("missing.rar")), Id});
+    ASSERT_FALSE(failed.env.install(Id).ok);
+    EXPECT_EQ(failed.env.add().DLs()->Item(1)->Status(), CDLTask::Trash);
+}
+
+TEST(InstallRoadProgress, DownRateCarriesTheTasksSizes)
+{
+    Road r;
+    const QByteArray big(3 * 1024 * 1024, 'b');
+    r.env.db.exec(QStringLiteral("update t_AP_Application set FDownloadURL=? where FID=?"),
+                  {r.env.publish(QStringLiteral("big"), {RarFixtures::File(QStringLiteral("config.xml"),
+                                                                          InstallEnv::ConfigXml(Id, Caption)),
+                                                        RarFixtures::File(QStringLiteral("big.bin"), big)}),
+                   Id});
+    std::vector<std::array<qint32, 3>> rates;
+    QObject::connect(&r.env.add(), &clsAddApp::DownRate,
+                     [&](qint32 size, qint32 down, qint32 speed) { rates.push_back({size, down, speed}); });
+    ASSERT_TRUE(r.env.install(Id).ok);
+    ASSERT_FALSE(rates.empty());
+    for (const auto &rate : rates) {
+        EXPECT_GE(rate[0], rate[1]);
+        EXPECT_GT(rate[0], big.size());
+    }
+    EXPECT_TRUE(QFile::exists(r.env.appFolder(Id) + QStringLiteral("/big.bin")));
+}
+
+TEST(InstallRoadProgress, TwoAppsOfOneQueueBothComplete)
+{
+    Road r;
+    const QString second = QStringLiteral("2002");
+    r.env.addCatalogueApp(second, QStringLiteral("HX_Two"), QStringLiteral("第二"), r.env.publish(second, InstallEnv::Package(second)));
+    QString a = Id, b = second;
+    r.env.add().AddHXApp(a);
+    r.env.add().AddHXApp(b);
+    ASSERT_TRUE(r.env.waitCompleted(2));
+    for (const auto &c : r.env.completions)
+        EXPECT_TRUE(c.ok) << c.message.toStdString();
+    EXPECT_EQ(r.userApps(), 2);
+    EXPECT_EQ(r.deskItems(), 2);
+    EXPECT_TRUE(QFile::exists(r.env.appFolder(second) + QStringLiteral("/bin/main.exe")));
+}
+
+} // namespace
