@@ -3,6 +3,7 @@
 #include "support/TempCompanyDb.h"
 
 #include <QImage>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +40,16 @@ TEST(CompanyDb, DeskItemGetsItsIdWhenInsertedWithoutOne)
     EXPECT_NE(items[0]["FItemID"], items[1]["FItemID"]);
     EXPECT_EQ(items[0]["FImage"].toByteArray(), QByteArray("\x89PNG", 4));
     EXPECT_FALSE(items[1]["FImage"].isValid()); // null stays null
+}
+
+TEST(CompanyDb, CatalogueKeyIsUniqueButMayBeNull)
+{
+    TempCompanyDb db;
+    ASSERT_TRUE(db.exec("insert into t_AP_Application (FID, FCaption) values (?, ?)", {QVariant(), "no id"}));
+    ASSERT_TRUE(db.exec("insert into t_AP_Application (FID, FCaption) values (?, ?)", {"1001", "a"}));
+    EXPECT_EQ(db.count("t_AP_Application", "FID is null"), 1);
+    // A second row of the same ID is refused (the fixture reports the driver's text as a failure).
+    EXPECT_NONFATAL_FAILURE(db.exec("insert into t_AP_Application (FID) values ('1001')"), "UNIQUE");
 }
 
 TEST(CompanyDb, CreatingOverAnExistingDatabaseFailsAndLeavesItIntact)

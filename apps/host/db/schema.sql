@@ -2,9 +2,10 @@
 -- Dates are ISO text "yyyy-MM-dd HH:mm:ss", so text order is time order.
 -- A statement ends with ";" at the end of a line.
 
--- The app catalogue, one row per app.
+-- The app catalogue, one row per app. FID may be null, as in hosts whose rows lack one; the pages
+-- show such a row under the ID "0".
 CREATE TABLE t_AP_Application (
-    FID           TEXT PRIMARY KEY NOT NULL,
+    FID           TEXT PRIMARY KEY,
     FName         TEXT,
     FCaption      TEXT,
     FDescription  TEXT,
