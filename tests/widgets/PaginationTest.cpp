@@ -214,8 +214,9 @@ TEST_F(PaginationTest, GeometryOfCellsAndPageArea)
         EXPECT_FLOAT_EQ(c.Left, x) << c.Caption.toStdString();
         EXPECT_FLOAT_EQ(c.Top, pager->MarginV());
         EXPECT_FLOAT_EQ(c.Height, cells[0].Height);
-        if (c.Kind == PageItem::PageNumber)
+        if (c.Kind == PageItem::PageNumber) {
             EXPECT_FLOAT_EQ(c.Width, pageW) << c.Caption.toStdString(); // all as wide as "20"
+        }
         x = c.Left + c.Width + pager->PagesSpace();
     }
     const PageItem &last = cells.back();

@@ -64,10 +64,12 @@ TEST(PictureDecode, EveryFormatTheCallersHandIn)
         ASSERT_FALSE(image.isNull()) << c.format;
         EXPECT_EQ(image.size(), QSize(4, 2)) << c.format;
         EXPECT_EQ(image.format(), QImage::Format_ARGB32) << c.format;
-        if (c.exact)
+        if (c.exact) {
             EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000u) << c.format;
-        if (c.alpha)
+        }
+        if (c.alpha) {
             EXPECT_NEAR(qAlpha(image.pixel(3, 0)), 0x80, 1) << c.format;
+        }
     }
 }
 
