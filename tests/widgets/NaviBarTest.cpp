@@ -331,6 +331,45 @@ TEST_F(NaviBarTest, ShowStylePicksBackgroundAndHighlight)
         << "the tall highlight reaches the top";
 }
 
+TEST_F(NaviBarTest, AnEmptyBarDrawsTheBackgroundAndTheFirstSeparator)
+{
+    bar->New_MarginLeft(6);
+    fill({}, 200);
+    const QImage pic = bar->Picture();
+    EXPECT_EQ(QColor(pic.pixel(6, 9 + 2)), QColor(Qt::black)) << "the dotted separator at (MarginLeft, 9)";
+    EXPECT_EQ(QColor(pic.pixel(6, 9 + 3)), QColor(Qt::white));
+    EXPECT_EQ(QColor(pic.pixel(7, 9 + 2)), QColor(Qt::white));
+    EXPECT_EQ(bar->FirstHiddenIndex(), 0);
+    EXPECT_TRUE(tools().isEmpty());
+    EXPECT_EQ(bar->SelectItem(), nullptr);
+}
+
+TEST_F(NaviBarTest, MarginWritesLayOutAgainAndSelectTheFirstTab)
+{
+    fill({"总账", "报表"}, 600);
+    bar->RefreshUI(2);
+    clicks.clear();
+    bar->New_MarginLeft(20);
+    EXPECT_EQ(clicks, QStringList({"k_1"}));
+    EXPECT_EQ(tab(1)->Left(), float(20 + SplitW + 3));
+    EXPECT_EQ(bar->property("MarginLeft").toInt(), 20);
+}
+
+TEST_F(NaviBarTest, AToolWhoseTabIsGoneIsIgnored)
+{
+    const QStringList caps{"总账", "报表", "出纳", "工资"};
+    bar->show();
+    fill(caps, end(caps, 2) + 3 + OthersW);
+    clicks.clear();
+    QTimer::singleShot(0, [this] {
+        tab(4)->SetName("renamed"); // the page renamed the tab while the menu was open
+    });
+    chooseFromOthers("k_4");
+    EXPECT_TRUE(clicks.isEmpty());
+    EXPECT_EQ(tab(4)->Caption(), "工资");
+    EXPECT_EQ(bar->OthersState(), 0);
+}
+
 TEST(DrawPictureTransparent, WhiteIsLeftOutAndZeroSizesTakeThePicture)
 {
     QImage canvas(10, 10, QImage::Format_ARGB32);

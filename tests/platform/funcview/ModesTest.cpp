@@ -220,3 +220,24 @@ TEST_F(ModesTest, DraggingOntoATargetRaisesDragToDesktop)
     dragTo(3, target, QPoint(10, 10));
     EXPECT_EQ(drops.size(), 2u) << "items are not dragged in a mode";
 }
+
+TEST_F(ModesTest, KeyboardMenuShowsAndAnEmptyMenuShowsNothing)
+{
+    int popups = 0;
+    QObject::connect(pane, &FuncView::MenuPopup, pane, [&](int) {
+        ++popups;
+        QTimer::singleShot(0, [] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+    });
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(10, 10));
+    QApplication::sendEvent(pane, &keyboard);
+    EXPECT_EQ(popups, 0) << "a pane without entries has no menu";
+    pane->Menu().Add("Open")->SetCaption("打开应用");
+    QApplication::sendEvent(pane, &keyboard);
+    EXPECT_EQ(popups, 1);
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QApplication::sendEvent(pane, &mouse);
+    EXPECT_EQ(popups, 1) << "mouse menus come from the right-button release only";
+}
