@@ -125,8 +125,10 @@ void NaviBar::DrawTabItem(const CNaviItem &tab)
     QPainter p(&m_canvas);
     p.setFont(f);
     p.setPen(TextColour);
-    const float x = tab.Left() + (tab.Width() - float(used)) / 2;
-    p.drawText(QRectF(x, tab.Top(), used + 4, tab.Height() + 4), Qt::AlignLeft | Qt::AlignTop, tab.Caption());
+    // Whole pixels keep the small Song face crisp.
+    const int x = qRound(tab.Left() + (tab.Width() - float(used)) / 2);
+    p.drawText(QRect(x, qRound(tab.Top()), used + 4, qRound(tab.Height()) + 4), Qt::AlignLeft | Qt::AlignTop,
+               tab.Caption());
 }
 
 void NaviBar::DrawOthersButton()

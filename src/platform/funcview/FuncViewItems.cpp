@@ -34,7 +34,11 @@ QStringList FvInfoBag::Keys() const
     return keys;
 }
 
-FvItem::FvItem(QString key, std::function<void()> changed) : m_key(std::move(key)), m_changed(std::move(changed)) {}
+// A new item is named after its key; the owner may rename it.
+FvItem::FvItem(QString key, std::function<void()> changed)
+    : m_key(std::move(key)), m_name(m_key), m_changed(std::move(changed))
+{
+}
 
 void FvItem::SetCaption(const QString &caption)
 {

@@ -7,6 +7,9 @@ TEST(FuncViewItems, KeysAreUniqueAndLookedUpExactly)
     FuncViewItems &items = fv.Items();
     FuncViewItem *a = items.Add("A1");
     EXPECT_EQ(a->Key(), "A1");
+    EXPECT_EQ(a->Name(), "A1") << "a new item is named after its key";
+    a->SetName("other");
+    EXPECT_EQ(a->Key(), "A1");
     try {
         items.Add("A1");
         FAIL() << "second item under one key";
