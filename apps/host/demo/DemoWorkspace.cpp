@@ -9,6 +9,7 @@
 #include "shared/OrbaConstants.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -174,7 +175,8 @@ bool DemoWorkspace::Make(const QString &productArg, QStringList *report, QString
         lines.append(QStringLiteral("reused company database: ") + native(companyDbPath()));
     } else {
         if (!CreateCompanyDatabase(companyDbPath(), true, &why)) {
-            QFile::remove(companyDbPath());
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(companyDbPath() + suffix);
             return failWith(QStringLiteral("cannot make the company database: ") + why);
         }
         lines.append(QStringLiteral("made company database: ") + native(companyDbPath()));
