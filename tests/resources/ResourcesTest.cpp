@@ -178,3 +178,16 @@ TEST(Resources, NamesListsEachType)
     EXPECT_EQ(Resources::Names("ICON"), QStringList{"101"});
     EXPECT_TRUE(Resources::Names("../CUSTOM").isEmpty());
 }
+
+TEST(Resources, HandCursorsPointWithTheFingertip)
+{
+    const QImage cur = Resources::Picture("CUR_HAND", "CUSTOM");
+    const QCursor fromFile = Picture::CursorFromPicture(cur);
+    EXPECT_EQ(fromFile.hotSpot(), QPoint(12, 1));
+    EXPECT_EQ(fromFile.shape(), Qt::BitmapCursor);
+    // an icon has no hot spot of its own: the caller's, else the centre
+    const QImage icon = Resources::Picture("101", "ICON");
+    EXPECT_EQ(Picture::CursorFromPicture(icon, QPoint(12, 1)).hotSpot(), QPoint(12, 1));
+    EXPECT_EQ(Picture::CursorFromPicture(icon).hotSpot(), QPoint(16, 16));
+    EXPECT_EQ(Picture::CursorFromPicture(QImage()).shape(), Qt::ArrowCursor);
+}

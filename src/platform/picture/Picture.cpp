@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPixmap>
 
 namespace Picture {
 
@@ -23,6 +24,16 @@ static QImage Normalise(QImage image)
     if (image.isNull())
         return image;
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The hot spot of the first entry of a cursor file, which stands where an icon keeps its
+// planes and bit count.
+static QPoint CursorHotSpot(const QByteArray &bytes)
+{
+    if (bytes.size() < 6 + 16 || bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 2 || bytes[3] != 0)
+        return QPoint(-1, -1);
+    const auto u16 = [&](int at) { return int(quint8(bytes[at])) | (int(quint8(bytes[at + 1])) << 8); };
+    return QPoint(u16(6 + 4), u16(6 + 6));
 }
 
 QImage Decode(const QByteArray &bytes)
@@ -45,7 +56,24 @@ QImage Decode(const QByteArray &bytes)
                 break;
         }
     }
-    return Normalise(image);
+    image = Normalise(image);
+    const QPoint hot = CursorHotSpot(bytes);
+    if (!image.isNull() && hot.x() >= 0) {
+        image.setText(QStringLiteral("HotSpotX"), QString::number(hot.x()));
+        image.setText(QStringLiteral("HotSpotY"), QString::number(hot.y()));
+    }
+    return image;
+}
+
+QCursor CursorFromPicture(const QImage &picture, QPoint defaultHotSpot)
+{
+    if (picture.isNull())
+        return QCursor();
+    bool okX = false, okY = false;
+    QPoint hot(picture.text(QStringLiteral("HotSpotX")).toInt(&okX), picture.text(QStringLiteral("HotSpotY")).toInt(&okY));
+    if (!okX || !okY)
+        hot = defaultHotSpot.x() >= 0 ? defaultHotSpot : QPoint(picture.width() / 2, picture.height() / 2);
+    return QCursor(QPixmap::fromImage(picture), hot.x(), hot.y());
 }
 
 QString NormalisedPath(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QColor>
+#include <QCursor>
 #include <QFont>
 #include <QImage>
 #include <QRect>
@@ -16,8 +17,13 @@ quint32 ToBGR(const QColor &colour);
 constexpr quint32 RGB(int r, int g, int b) { return quint32(r) | (quint32(g) << 8) | (quint32(b) << 16); }
 
 // Decodes a complete image file held in memory (PNG, JPEG, BMP, GIF, ICO, CUR), keeping
-// per-pixel alpha. Bytes that are no image give a null image.
+// per-pixel alpha. Bytes that are no image give a null image. A cursor's hot spot is kept in
+// the image's texts "HotSpotX" and "HotSpotY".
 QImage Decode(const QByteArray &bytes);
+
+// A mouse pointer made from a picture: the hot spot of a cursor file, else defaultHotSpot,
+// else (a negative default) the picture's centre, as icons used as pointers have it.
+QCursor CursorFromPicture(const QImage &picture, QPoint defaultHotSpot = QPoint(-1, -1));
 
 // The normalised native path of an existing file, or "" when nothing exists there.
 // Backslashes in the incoming path are accepted as separators.
