@@ -114,3 +114,24 @@ TEST_F(PaneTest, BackAndSidePicturesAreDrawn)
     EXPECT_EQ(QColor(img.pixel(pane->ItemRect(0).left() + 6, pane->ItemRect(0).top() + 30)), QColor(10, 200, 10))
         << "the side picture makes the highlight";
 }
+
+TEST_F(PaneTest, HoverFollowsThePointerAndLeavesWithIt)
+{
+    addMany(3);
+    auto move = [this](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, pane->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pane, &e);
+    };
+    move(pane->ItemRect(1).center());
+    EXPECT_EQ(pane->HoverIndex(), 1);
+    EXPECT_EQ(pane->cursor().shape(), Qt::PointingHandCursor);
+    move(QPoint(390, 150));
+    EXPECT_EQ(pane->HoverIndex(), -1);
+    EXPECT_EQ(pane->cursor().shape(), Qt::ArrowCursor);
+    move(pane->ItemRect(2).center());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(pane, &leave);
+    EXPECT_EQ(pane->HoverIndex(), -1);
+    pane->Items().Remove("k2");
+    EXPECT_EQ(pane->HoverIndex(), -1) << "a change of items drops the hover";
+}
