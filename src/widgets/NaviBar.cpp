@@ -21,7 +21,7 @@ NaviBar::NaviBar(QWidget *parent) : QWidget(parent), m_AllData(std::make_shared<
     m_imgSplit = Resources::Picture(QStringLiteral("imgSplit"), bmp);
     m_imgOther = Resources::Picture(QStringLiteral("imgOther"), bmp);
     const QImage hand = Resources::Picture(QStringLiteral("CUR_HAND"), QStringLiteral("CUSTOM"));
-    m_hand = hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(QPixmap::fromImage(hand), 0, 0);
+    m_hand = hand.isNull() ? QCursor(Qt::PointingHandCursor) : Picture::CursorFromPicture(hand);
 
     m_abMenu = new QMenu(this);
     m_abMenu->setObjectName(QStringLiteral("Others"));

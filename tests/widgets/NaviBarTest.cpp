@@ -169,6 +169,7 @@ TEST_F(NaviBarTest, HoverFollowsThePointerOverNormalTabsOnly)
     bar->RefreshUI(1);
     move(centre(2));
     EXPECT_EQ(tab(2)->Status(), CNaviItem::Hover);
+    EXPECT_EQ(bar->cursor().shape(), Qt::BitmapCursor) << "the hand cursor kept with the control";
     move(centre(1)); // the selected tab
     EXPECT_EQ(tab(2)->Status(), CNaviItem::Hover) << "a hover look stays until the pointer leaves the tabs";
     EXPECT_EQ(tab(1)->Status(), CNaviItem::Selected);
@@ -177,6 +178,7 @@ TEST_F(NaviBarTest, HoverFollowsThePointerOverNormalTabsOnly)
     EXPECT_EQ(tab(3)->Status(), CNaviItem::Hover);
     move(QPointF(590, 20));
     EXPECT_EQ(tab(3)->Status(), CNaviItem::Normal);
+    EXPECT_EQ(bar->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(clicks == QStringList({"k_1"})) << "hover raises nothing";
 }
 
