@@ -8,7 +8,8 @@
 #include <QTest>
 #include <QTextStream>
 
-InstallEnv::InstallEnv(int dataBaseType, const QString &product, const QString &version) : db(dataBaseType, false)
+InstallEnv::InstallEnv(int dataBaseType, const QString &product, const QString &version, bool seeded)
+    : db(dataBaseType, seeded)
 {
     ResetAppState();
     QDir().mkpath(patchDir());
@@ -32,8 +33,9 @@ InstallEnv::InstallEnv(int dataBaseType, const QString &product, const QString &
                           {"AppPlatPath", patchDir()}};
     // A host that registers a package when its config.xml is there.
     host.data->setupAppInfo = [](const QString &path) { return QVariant(QFile::exists(path)); };
-    // The template user-app groups of the catalogue groups 1 and 3.
-    db.exec(QStringLiteral("insert into t_AP_UserAppGroup (FUserID,FGroupID,FType) values (0,1,1),(0,3,3)"));
+    // The template user-app groups of the catalogue groups 1 and 3 (the seed has its own).
+    if (!seeded)
+        db.exec(QStringLiteral("insert into t_AP_UserAppGroup (FUserID,FGroupID,FType) values (0,1,1),(0,3,3)"));
 }
 
 InstallEnv::~InstallEnv()

@@ -16,7 +16,7 @@
 class InstallEnv {
 public:
     explicit InstallEnv(int dataBaseType = 0, const QString &product = QStringLiteral("PXD-01"),
-                        const QString &version = QStringLiteral("12.0"));
+                        const QString &version = QStringLiteral("12.0"), bool seeded = false);
     ~InstallEnv();
 
     TempCompanyDb db;
