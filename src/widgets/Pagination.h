@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QVariantMap>
 #include <QWidget>
 
 class PictureBox;
@@ -57,6 +58,11 @@ public:
     void SetDisenabledButtonForeColor(quint32 v);
     quint32 BackColor() const { return m_BackColor; }
     void SetBackColor(quint32 v);
+
+    // The look properties as the host keeps them, each under its own name; a missing name
+    // reads as its default. Reading sets the blend colour and redraws.
+    void ReadProperties(const QVariantMap &bag);
+    QVariantMap WriteProperties() const;
 
     void SetPagination(qint32 iRecordCount, qint32 iPageSize, qint32 iPageCountForShow);
     void RefreshUI(qint32 iSelPage = 0);

@@ -306,3 +306,23 @@ TEST_F(PaginationTest, HandlerThatClosesThePager)
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(changes.size(), 1u);
 }
+
+TEST_F(PaginationTest, LookPropertiesPersistUnderTheirNames)
+{
+    const QVariantMap defaults = pager->WriteProperties();
+    EXPECT_EQ(defaults.size(), 15);
+    EXPECT_EQ(defaults.value("TransparenceAlpha").toInt(), 100);
+    EXPECT_EQ(defaults.value("PageBorderColor").toUInt(), 0xC3C3C3u);
+    EXPECT_EQ(defaults.value("SelectedPageForeColor").toUInt(), 0xFFu);
+    EXPECT_EQ(defaults.value("Transparence").toBool(), false);
+
+    pager->ReadProperties({{"SelectedPageBackColor", 0x00FF00u}, {"TransparenceAlpha", 255}, {"MarginH", 10}});
+    EXPECT_EQ(pager->MarginH(), 10);
+    EXPECT_EQ(pager->PagesSpace(), 8); // missing: its default
+    EXPECT_FLOAT_EQ(pager->Cells().first().Left, 10);
+    const PageItem &sel = Cell("1");
+    EXPECT_EQ(AreaPixel(qRound(sel.Left) + 1, qRound(sel.Top) + 1), 0x00FF00u); // the blend colour came along
+    EXPECT_EQ(pager->WriteProperties().value("SelectedPageBackColor").toUInt(), 0x00FF00u);
+    pager->ReadProperties({});
+    EXPECT_EQ(pager->WriteProperties(), defaults);
+}
