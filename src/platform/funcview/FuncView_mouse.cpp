@@ -253,7 +253,9 @@ void FuncView::endDrag(const QPoint &globalPos)
     QWidget *hit = QApplication::widgetAt(globalPos);
     if (!hit || hit == this || isAncestorOf(hit))
         return;
-    for (const DropTarget &t : dropTargets()) {
+    // A copy: an accept function may register or drop targets.
+    const std::vector<DropTarget> targets = dropTargets();
+    for (const DropTarget &t : targets) {
         if (!t.widget || !(hit == t.widget || t.widget->isAncestorOf(hit)))
             continue;
         QPointer<FuncView> self(this);
