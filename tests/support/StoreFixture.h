@@ -32,3 +32,20 @@ private:
     QTemporaryDir m_dir;
     StoreServer m_server;
 };
+
+// Sets or clears an environment variable (such as the service domain setting ORBA_SERVICE_DOMAIN,
+// to point it at the store) for one scope, and puts the old state back.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char *name);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+    void Set(const QString &value);
+    void Unset();
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};

@@ -35,23 +35,6 @@ private:
     int m_port = 0;
 };
 
-class EnvGuard {
-public:
-    explicit EnvGuard(const char *name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
 class TalvoApiTest : public ::testing::Test {
 protected:
     StoreFixture store;
@@ -160,9 +143,9 @@ TEST(TalvoApiFactory, AFactoryThatMakesNothingRaises)
 
 TEST(TalvoApiFactory, DefaultObjectSpeaksToTheDomainSetting)
 {
-    EnvGuard guard("ORBA_SERVICE_DOMAIN");
+    ScopedEnv domain("ORBA_SERVICE_DOMAIN");
     StoreFixture store;
-    qputenv("ORBA_SERVICE_DOMAIN", (store.BaseUrl() + QStringLiteral("/")).toUtf8());
+    domain.Set(store.BaseUrl() + QStringLiteral("/"));
     EXPECT_EQ(ServiceDomainSetting(), store.BaseUrl());
     bool flag = false;
     EXPECT_EQ(CreateTalvoApi()->GetDomain(flag), store.BaseUrl());
@@ -171,10 +154,10 @@ TEST(TalvoApiFactory, DefaultObjectSpeaksToTheDomainSetting)
 
 TEST(TalvoApiFactory, BlankSettingGivesTheDefaultDomain)
 {
-    EnvGuard guard("ORBA_SERVICE_DOMAIN");
-    qputenv("ORBA_SERVICE_DOMAIN", "  ");
+    ScopedEnv domain("ORBA_SERVICE_DOMAIN");
+    domain.Set(QStringLiteral("  "));
     EXPECT_EQ(ServiceDomainSetting(), DefaultServiceDomain);
-    qunsetenv("ORBA_SERVICE_DOMAIN");
+    domain.Unset();
     EXPECT_EQ(ServiceDomainSetting(), QStringLiteral("http://127.0.0.1:18620"));
 }
 
