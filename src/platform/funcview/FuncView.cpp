@@ -34,7 +34,7 @@ void FuncView::Redraw()
 
 void FuncView::SetForeColor(quint32 bgrColor)
 {
-    m_foreColor = QColor(int(bgrColor & 0xFF), int((bgrColor >> 8) & 0xFF), int((bgrColor >> 16) & 0xFF));
+    m_foreColor = Picture::FromBGR(bgrColor);
     update();
 }
 

@@ -135,3 +135,18 @@ TEST_F(PaneTest, HoverFollowsThePointerAndLeavesWithIt)
     pane->Items().Remove("k2");
     EXPECT_EQ(pane->HoverIndex(), -1) << "a change of items drops the hover";
 }
+
+TEST_F(PaneTest, ForeColorIsTheHostsBgrValue)
+{
+    pane->SetForeColor(0x0000FF); // &HBBGGRR: red
+    EXPECT_EQ(pane->ForeColor(), QColor(255, 0, 0));
+    add("a", "凭证录入");
+    pane->Redraw();
+    const QImage img = grab();
+    const QRect cap = pane->CaptionRect(0);
+    int red = 0;
+    for (int y = cap.top(); y <= cap.bottom(); ++y)
+        for (int x = cap.left(); x <= cap.right(); ++x)
+            red += qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) < 100;
+    EXPECT_GT(red, 10) << "captions are drawn in the fore colour";
+}
