@@ -241,3 +241,21 @@ TEST_F(ModesTest, KeyboardMenuShowsAndAnEmptyMenuShowsNothing)
     QApplication::sendEvent(pane, &mouse);
     EXPECT_EQ(popups, 1) << "mouse menus come from the right-button release only";
 }
+
+TEST_F(ModesTest, ADropTargetMayBeAnotherWindow)
+{
+    QWidget desktopPage;
+    desktopPage.setGeometry(100, 430, 200, 150); // below the pane's window, on the screen
+    desktopPage.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktopPage));
+    FuncView::RegisterDropTarget(&desktopPage);
+    int dropped = 0;
+    QObject::connect(pane, &FuncView::DragToDesktop, pane, [&](int, FuncViewItem *, bool &done) {
+        dropped += done;
+    });
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, body(0));
+    dragMove(pane, body(0) + QPoint(30, 0));
+    release(pane, pane->mapFromGlobal(desktopPage.mapToGlobal(QPoint(20, 20))));
+    FuncView::UnregisterDropTarget(&desktopPage);
+    EXPECT_EQ(dropped, 1);
+}
