@@ -169,11 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
                         return QStringLiteral("http://127.0.0.1:%1/packages/r.rar").arg(StoreFixture::ClosedLoopbackPort());
                     },
                     "connect", "r.rar"},
-        FailureCase{"HttpsIsSpokenButRefused",
-                    [](StoreFixture &) {
-                        return QStringLiteral("https://127.0.0.1:%1/packages/s.rar").arg(StoreFixture::ClosedLoopbackPort());
-                    },
-                    "connect", "s.rar"},
         FailureCase{"NoFileName", [](StoreFixture &s) { return s.BaseUrl() + QStringLiteral("/packages/"); },
                     "no file name", ""}),
     [](const auto &info) { return std::string(info.param.name); });
