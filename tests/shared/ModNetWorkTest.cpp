@@ -50,10 +50,11 @@ TEST_P(CheckUrlTest, ProbeAnswer)
     QString error = QStringLiteral("left over");
     EXPECT_EQ(CheckUrl(c.setUp(store), error), c.answered);
     const QString expected = QString::fromUtf8(c.error);
-    if (expected.startsWith(QLatin1Char('~')))
+    if (expected.startsWith(QLatin1Char('~'))) {
         EXPECT_TRUE(error.contains(expected.mid(1), Qt::CaseInsensitive)) << error.toStdString();
-    else
+    } else {
         EXPECT_EQ(error, expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -66,10 +66,12 @@ TEST_P(StoreRangeTest, AnswersTheRange)
     const Answer a = get(url, QString::fromLatin1(c.range));
     EXPECT_EQ(a.status, c.status);
     EXPECT_EQ(a.header("Content-Range"), QString::fromLatin1(c.contentRange));
-    if (c.status == 206)
+    if (c.status == 206) {
         EXPECT_TRUE(a.header("Accept-Ranges").isEmpty());
-    if (c.status == 200)
+    }
+    if (c.status == 200) {
         EXPECT_EQ(a.header("Accept-Ranges"), QStringLiteral("bytes"));
+    }
     if (c.status != 416) {
         EXPECT_EQ(a.header("Content-Length"), QString::number(c.length));
         EXPECT_EQ(a.body, StoreFixture::PackageBytes(c.first, c.length));
