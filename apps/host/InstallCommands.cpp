@@ -1,9 +1,256 @@
+// The demo host's install commands: the installation class on the demo workspace, with the local
+// store serving real RAR packages of the seed's apps from the same process.
 #include "InstallCommands.h"
+#include "db/DemoStore.h"
+#include "demo/DemoFrame.h"
+#include "demo/DemoWorkspace.h"
+#include "download/CDLTasks.h"
+#include "host/HostLogin.h"
+#include "install/clsAddApp.h"
+#include "platform/msgbox/MsgBox.h"
+#include "rarpack/RarWriter.h"
+#include "shared/CDB.h"
+#include "shared/modGlobal.h"
+#include "store/StoreServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
 
 #include <cstdio>
 
-int RunInstallCommand(const QString &, const QStringList &args)
+namespace {
+
+void line(FILE *stream, const QString &text)
 {
-    std::fprintf(stderr, "orba-host: %s: not available yet\n", qPrintable(args.value(0)));
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stream);
+}
+
+QString xmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// A small app package: its config.xml at the top, a main file and a readme.
+std::vector<rarpack::Entry> PackageOf(const QString &id, const QString &caption, const QString &mainFile)
+{
+    const QString entry = QStringLiteral("bin/") + (mainFile.isEmpty() ? QStringLiteral("app.exe") : mainFile);
+    const QString config = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><app id=\"%1\" caption=\"%2\" "
+                                          "version=\"1.0\"><entry>%3</entry></app>")
+                               .arg(xmlEscaped(id), xmlEscaped(caption), xmlEscaped(entry));
+    auto file = [](const QString &name, const QByteArray &data) {
+        rarpack::Entry e;
+        e.name = name.toStdString();
+        e.data = data.toStdString();
+        return e;
+    };
+    rarpack::Entry bin;
+    bin.type = rarpack::Entry::Type::Folder;
+    bin.name = "bin";
+    return {file(QStringLiteral("config.xml"), config.toUtf8()), bin,
+            file(entry, QByteArray("demo app ") + id.toUtf8() + QByteArray(4096, '.')),
+            file(QStringLiteral("说明.txt"), (caption + QStringLiteral("：演示应用")).toUtf8())};
+}
+
+struct CatalogueApp {
+    QString id, caption, openParam, url;
+};
+
+QList<CatalogueApp> ReadCatalogue(CDB &db)
+{
+    QList<CatalogueApp> apps;
+    RecordsetPtr rs;
+    if (!db.QueryForRead(QStringLiteral("select FID,FCaption,FOpenParam,FDownloadURL from t_AP_Application"), rs) || !rs)
+        return apps;
+    for (; !rs->Eof(); rs->MoveNext())
+        apps.push_back({rs->Fields(QStringLiteral("FID")).toString(), rs->Fields(QStringLiteral("FCaption")).toString(),
+                        rs->Fields(QStringLiteral("FOpenParam")).toString(),
+                        rs->Fields(QStringLiteral("FDownloadURL")).toString()});
+    rs->Close();
+    return apps;
+}
+
+// The archive's file name in the store: the last segment of the app's address on the local store.
+QString PackageFileName(const CatalogueApp &app)
+{
+    const QUrl url(app.url);
+    if (url.host() != QLatin1String("127.0.0.1") || !url.path().startsWith(QLatin1String("/packages/")))
+        return QString();
+    const QString name = url.path().mid(QStringLiteral("/packages/").size());
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.'))
+        || !name.endsWith(QLatin1String(".rar"), Qt::CaseInsensitive))
+        return QString();
+    return name;
+}
+
+// Writes the packages that are not there yet.
+void MakePackages(const QList<CatalogueApp> &apps, const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (const CatalogueApp &app : apps) {
+        const QString name = PackageFileName(app);
+        if (name.isEmpty() || QFileInfo::exists(folder + QLatin1Char('/') + name))
+            continue;
+        rarpack::PackToFile((folder + QLatin1Char('/') + name).toStdString(),
+                            PackageOf(app.id, app.caption, app.openParam));
+    }
+}
+
+// Points the local store addresses of the catalogue at the port the store really got.
+void RewritePort(CDB &db, const QList<CatalogueApp> &apps, int port)
+{
+    for (const CatalogueApp &app : apps) {
+        if (PackageFileName(app).isEmpty())
+            continue;
+        QUrl url(app.url);
+        if (url.port() == port)
+            continue;
+        url.setPort(port);
+        db.Execute(QStringLiteral("update t_AP_Application set FDownloadURL=? where FID=?"),
+                   QVariantList{url.toString(), app.id});
+    }
+}
+
+QString ProgressText(qint32 size, qint32 down, qint32 speed)
+{
+    return QStringLiteral("  downloading %1 of %2, %3/s").arg(CDLTasks::FormatSize(down), CDLTasks::FormatSize(size),
+                                                                CDLTasks::FormatSize(speed));
+}
+
+int Usage()
+{
+    line(stderr, QStringLiteral("usage: orba-host --demo [--dir DIR] add APPID | refresh-default | refresh-integrated"));
     return 2;
+}
+
+} // namespace
+
+int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
+{
+    const QString command = args.value(0);
+    const bool isAdd = command == QLatin1String("add");
+    if (!(isAdd && args.size() == 2) && !((command == QLatin1String("refresh-default")
+                                           || command == QLatin1String("refresh-integrated"))
+                                          && args.size() == 1))
+        return Usage();
+
+    DemoWorkspace workspace(workspaceDir);
+    workspace.ApplyEnvironment();
+    const std::shared_ptr<DemoFrame> frame = workspace.OpenHost();
+    const std::shared_ptr<HostLogin> login = frame->Login();
+
+    CDB db;
+    if (!db.OpenConn(login->ConnectString())) {
+        line(stderr, QStringLiteral("orba-host: cannot open the company database: ") + db.LastErrMsg());
+        return 1;
+    }
+    const QList<CatalogueApp> apps = ReadCatalogue(db);
+    const QString packages = QDir(workspace.dir()).filePath(QStringLiteral("StorePackages"));
+    MakePackages(apps, packages);
+
+    // The seed's addresses name the store's default port; another port is written into them.
+    StoreServer store(packages);
+    int port = store.Start(QStringLiteral("127.0.0.1"), DemoStore::kDefaultPort);
+    if (port < 0)
+        port = store.Start(QStringLiteral("127.0.0.1"), 0);
+    if (port < 0) {
+        line(stderr, QStringLiteral("orba-host: the local store could not start on 127.0.0.1"));
+        return 1;
+    }
+    RewritePort(db, apps, port);
+    db.CloseConn();
+    line(stdout, QStringLiteral("local store: ") + store.BaseUrl() + QStringLiteral(" serving ")
+                     + QDir::toNativeSeparators(packages));
+
+    // The host has its desktop page open: failures of the database object are reported there.
+    App().objTab = frame->Page(QStringLiteral("Desktop"));
+    App().DataBaseType = login->DataBaseType();
+
+    // Headless: a box the library shows is printed and answered with its first button.
+    struct RestoreBoxes {
+        MsgBox::Handler previous;
+        ~RestoreBoxes() { MsgBox::SetHandler(previous); }
+    } restoreBoxes{MsgBox::SetHandler([](const MsgBox::Request &box) {
+        line(stdout, QStringLiteral("[") + (box.title.isEmpty() ? MsgBox::DefaultTitle : box.title)
+                         + QStringLiteral("] ") + QString(box.text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        switch (box.buttons()) {
+        case MsgBox::OKOnly:
+        case MsgBox::OKCancel:
+            return int(MsgBox::OK);
+        case MsgBox::AbortRetryIgnore:
+            return int(MsgBox::Abort);
+        case MsgBox::YesNo:
+        case MsgBox::YesNoCancel:
+            return int(MsgBox::Yes);
+        default:
+            return int(MsgBox::Retry);
+        }
+    })};
+
+    int succeeded = 0;
+    int failed = 0;
+    bool progressShown = false;
+    clsAddApp add;
+    QObject::connect(
+        &add, &clsAddApp::DownRate, &add,
+        [&](qint32 size, qint32 down, qint32 speed) {
+            std::fprintf(stdout, "\r%-60s", ProgressText(size, down, speed).toLocal8Bit().constData());
+            std::fflush(stdout);
+            progressShown = true;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &add, &clsAddApp::Completed, &add,
+        [&](bool &ok, QString &message, QString &appId, bool &trash) {
+            if (progressShown)
+                std::fprintf(stdout, "\n");
+            progressShown = false;
+            line(stdout, QStringLiteral("Completed: ") + appId
+                             + (ok ? QStringLiteral(" installed") : QStringLiteral(" failed: ") + message));
+            (ok ? succeeded : failed) += 1;
+            trash = true;
+        },
+        Qt::DirectConnection);
+
+    try {
+        add.SetPlatFrame(frame);
+        add.SetPatchDir(login->AppPlatPath());
+    } catch (const std::exception &e) {
+        line(stderr, QStringLiteral("orba-host: set-up failed: ") + QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+
+    if (isAdd) {
+        QString id = args.value(1);
+        add.AddHXApp(id, false, false);
+    } else if (command == QLatin1String("refresh-default")) {
+        add.RefreshDefaultApp();
+    } else {
+        add.RefreshIOrbaApp();
+    }
+
+    // Every task the command queued reports once.
+    const int started = add.DLs()->Count();
+    QElapsedTimer clock;
+    clock.start();
+    while (succeeded + failed < started && clock.elapsed() < 30 * 60 * 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(2);
+    }
+    if (succeeded + failed < started)
+        line(stderr, QStringLiteral("orba-host: gave up waiting for the downloads"));
+    add.ReleaseAddApp();
+    App().objTab.reset();
+
+    if (isAdd && started == 0) {
+        line(stderr, QStringLiteral("orba-host: no install started for ") + args.value(1)
+                         + QStringLiteral(" (unknown app or no download address)"));
+        return 1;
+    }
+    line(stdout, QStringLiteral("%1 install(s) started, %2 succeeded, %3 failed").arg(started).arg(succeeded).arg(failed));
+    return failed == 0 && succeeded == started ? 0 : 1;
 }
