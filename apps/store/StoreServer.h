@@ -6,6 +6,13 @@
 // The local online service: app packages over HTTP with byte ranges, detail and order pages and
 // the small API that the online-service object speaks. Runs on its own threads; start it in-process
 // from tests or through orba-store.
+//   GET  /packages/<file>        a file of the packages folder (206 for a range; 404 when missing)
+//   GET  /detail?app=<id>&...    detail page; links to the OperateURL and LoginURL values it is given
+//   GET  /order?app=<id>         order page
+//   GET  /api/domain?flag=0|1    the service domain (this server's BaseUrl)
+//   GET  /api/ping?flag=0|1      "OK"
+//   POST /api/sales              form fields code and count; "OK"
+//   POST /api/assistant/login    "OK"
 class StoreServer {
 public:
     explicit StoreServer(QString packagesDir);

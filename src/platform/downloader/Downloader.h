@@ -22,6 +22,7 @@ Q_SIGNALS:
     void OnDownCompleted();
     void OnDownError(const QString &description);
     void OnDownRate(qint64 totalSize, qint64 received, qint32 speed); // speed 0 when unknown
+    // (totalSize is 0 while the server has not said it; speed is the average so far, in bytes/s)
 
 private:
     struct Transfer;
