@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QTimer>
+#include <QUrl>
 #include <cmath>
 #include <limits>
 
@@ -238,7 +239,9 @@ void CDLTask::onDownCompleted()
 
 void CDLTask::onDownError(const QString &description)
 {
-    qCInfo(lcDownload) << "download failed:" << m_URL << description;
+    // Without query or user info: an address may carry a session.
+    const QUrl shown = QUrl(m_URL).adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+    qCInfo(lcDownload) << "download failed:" << shown.toString() << description;
     completeRun(false, kDownloadFailed);
 }
 
