@@ -349,6 +349,22 @@ TEST_F(CDLTasksRun, HandlersMayRemoveTheReportingTask)
     EXPECT_EQ(q.Count(), 0);
 }
 
+TEST_F(CDLTasksRun, AHandlerMayEndTheQueueItself)
+{
+    auto q = std::make_unique<CDLTasks>();
+    QStringList seen;
+    QObject::connect(q.get(), &CDLTasks::OnCompleted, q.get(), [&](CDLTask *t) {
+        seen << t->TaskKey();
+        q.reset();
+    });
+    q->Add("a", "", MakePackage("a.rar", 3000), Target(), "");
+    q->Add("b", "", MakePackage("b.rar", 5000), Target(), "");
+    q->StartDownload();
+    ASSERT_TRUE(WaitFor([&] { return !q; }));
+    Settle();
+    EXPECT_EQ(seen.size(), 1);
+}
+
 TEST_F(CDLTasksRun, UseTimeIsTheBatchClockOrTheLongestTask)
 {
     Tick::ManualTicks ticks(10000);
