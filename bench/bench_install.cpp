@@ -1,0 +1,262 @@
+// The install road end to end for a 64 MB package (download from the local store, unpack with the
+// extractor, the rows) against "curl -o" followed by "bsdtar -xf" of the same archive, in the same run.
+// The store runs as its own process (orba-store); the host is the recording fake.
+#include "download/CDLTasks.h"
+#include "install/clsAddApp.h"
+#include "platform/downloader/Downloader.h"
+#include "rarpack/RarWriter.h"
+#include "shared/modGlobal.h"
+#include "support/FakeHost.h"
+#include "support/TempCompanyDb.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr qint64 MB = 1024 * 1024;
+const QString AppId = QStringLiteral("B64");
+
+// Bytes that no step can shortcut.
+std::string RandomBytes(qint64 size, quint64 seed)
+{
+    std::string s(static_cast<size_t>(size), '\0');
+    quint64 x = 0x9E3779B97F4A7C15ull ^ seed;
+    auto *words = reinterpret_cast<quint64 *>(s.data());
+    for (size_t i = 0; i < s.size() / 8; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        words[i] = x;
+    }
+    return s;
+}
+
+// A 64 MB package: config.xml and eight 8 MB files in two folders.
+bool WritePackage(const QString &path)
+{
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    rarpack::Writer w(out);
+    w.AddFile("config.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><app id=\"B64\" caption=\"Big\" "
+                            "version=\"1.0\"><entry>bin/part0.bin</entry></app>");
+    w.AddFolder("bin");
+    w.AddFolder("data");
+    for (int i = 0; i < 8; ++i)
+        w.AddFile((i < 4 ? "bin/part" : "data/part") + std::to_string(i) + ".bin", RandomBytes(8 * MB, i));
+    w.Finish();
+    return static_cast<bool>(out);
+}
+
+struct World {
+    QTemporaryDir dir;
+    QProcess store;
+    QString base;
+    std::unique_ptr<TempCompanyDb> db;
+    FakeHost host;
+
+    QString packages() const { return dir.path() + QStringLiteral("/packages"); }
+    QString plat() const { return dir.path() + QStringLiteral("/plat"); }
+    QString curlOut() const { return dir.path() + QStringLiteral("/curl"); }
+    QString url() const { return base + QStringLiteral("/packages/") + AppId + QStringLiteral(".rar"); }
+
+    bool StartStore()
+    {
+        QString exe = qEnvironmentVariable("ORBA_STORE");
+        if (exe.isEmpty())
+            exe = QCoreApplication::applicationDirPath() + QStringLiteral("/../apps/store/orba-store");
+        store.setProgram(exe);
+        store.setArguments({QStringLiteral("--dir"), packages(), QStringLiteral("--port"), QStringLiteral("0")});
+        store.start();
+        if (!store.waitForStarted(5000))
+            return false;
+        const QString prefix = QStringLiteral("orba-store listening on ");
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            if (store.canReadLine() || store.waitForReadyRead(200)) {
+                const QString line = QString::fromUtf8(store.readLine()).trimmed();
+                if (line.startsWith(prefix)) {
+                    base = line.mid(prefix.size());
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool Make()
+    {
+        QDir().mkpath(packages());
+        QDir().mkpath(plat());
+        QDir().mkpath(dir.path() + QStringLiteral("/tmp"));
+        qputenv("TEMP", (dir.path() + QStringLiteral("/tmp")).toLocal8Bit());
+        if (!WritePackage(packages() + QLatin1Char('/') + AppId + QStringLiteral(".rar")) || !StartStore())
+            return false;
+        db = std::make_unique<TempCompanyDb>(0, false);
+        db->exec(QStringLiteral("insert into t_AP_UserAppGroup values (0,1,1)"));
+        db->exec(QStringLiteral("insert into t_AP_Application (FID,FName,FCaption,FDownloadURL,FGroupID,FOpenAction,"
+                                "FOpenParam,FUpdateDate) values (?,'HX_Big','大包',?,1,1,'big.exe','2024-05-01 10:00:00')"),
+                 {AppId, url()});
+        host.login->values = {{"ProductID", "PXD-01"}, {"ProductVersion", "12.0"}, {"ClientUserID", "1"},
+                              {"DataBaseType", "0"}, {"ConnectString", db->connectString()}, {"AppPlatPath", plat()}};
+        host.data->setupAppInfo = [](const QString &path) { return QVariant(QFile::exists(path)); };
+        App().objTab = host.tab;
+        return true;
+    }
+
+    ~World()
+    {
+        store.terminate();
+        store.waitForFinished(5000);
+    }
+};
+
+World *g_world = nullptr;
+
+bool RunQuiet(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void BM_InstallRoad(benchmark::State &state)
+{
+    double transferTotal = 0;
+    for (auto _ : state) {
+        QDir(g_world->plat() + QStringLiteral("/AppService")).removeRecursively();
+        clsAddApp add;
+        add.SetPlatFrame(g_world->host.frame);
+        add.SetPatchDir(g_world->plat());
+        bool done = false;
+        bool ok = false;
+        QObject::connect(
+            &add, &clsAddApp::Completed, &add,
+            [&](bool &success, QString &, QString &, bool &) {
+                done = true;
+                ok = success;
+            },
+            Qt::DirectConnection);
+        QElapsedTimer clock;
+        clock.start();
+        QString id = AppId;
+        add.AddHXApp(id);
+        qint64 transferNs = 0;
+        if (const auto task = add.DLs()->Item(1))
+            if (auto *d = task->findChild<Downloader *>())
+                QObject::connect(d, &Downloader::OnDownCompleted, &add, [&] { transferNs = clock.nsecsElapsed(); });
+        while (!done && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        transferTotal += transferNs / 1e6;
+        if (!ok) {
+            state.SkipWithError("the install failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * 64 * MB);
+    // From AddHXApp to the downloader's own completion, before the queue's paced report.
+    state.counters["transfer_ms"] = transferTotal / std::max<double>(static_cast<double>(state.iterations()), 1.0);
+}
+
+void BM_CurlThenBsdtar(benchmark::State &state)
+{
+    const QString archive = g_world->curlOut() + QStringLiteral("/") + AppId + QStringLiteral(".rar");
+    const QString target = g_world->curlOut() + QStringLiteral("/app");
+    for (auto _ : state) {
+        QDir(g_world->curlOut()).removeRecursively();
+        QDir().mkpath(target);
+        QElapsedTimer clock;
+        clock.start();
+        const bool ok = RunQuiet(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"),
+                                                          archive, g_world->url()})
+                        && RunQuiet(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), archive, QStringLiteral("-C"), target});
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (!ok) {
+            state.SkipWithError("curl or bsdtar failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * 64 * MB);
+}
+
+// The unpack step alone: the road's ExtractPackage (the extractor process, awaited with event
+// processing) against bsdtar on the same archive.
+void BM_ExtractPackage(benchmark::State &state)
+{
+    const QString archive = g_world->packages() + QLatin1Char('/') + AppId + QStringLiteral(".rar");
+    const QString target = g_world->dir.path() + QStringLiteral("/unpack");
+    clsAddApp add;
+    const bool useRoad = state.range(0) == 1;
+    for (auto _ : state) {
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        QElapsedTimer clock;
+        clock.start();
+        const bool ok = useRoad ? add.ExtractPackage(archive, target, false, false)
+                                : RunQuiet(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), archive, QStringLiteral("-C"), target});
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (!ok) {
+            state.SkipWithError("unpack failed");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_ExtractPackage)->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlThenBsdtar)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstallRoad)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Keeps the mean time of each benchmark for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    World world;
+    if (!world.Make()) {
+        std::fprintf(stderr, "bench_install: cannot make the package or start orba-store\n");
+        return 1;
+    }
+    g_world = &world;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double road = reporter.times["BM_InstallRoad"];
+    const double tools = reporter.times["BM_CurlThenBsdtar"];
+    if (road > 0 && tools > 0)
+        std::printf("\ninstall road %.1f ms, curl -o + bsdtar -xf %.1f ms, ratio %.2f (goal <= 1.15)\n", road, tools,
+                    road / tools);
+    benchmark::Shutdown();
+    g_world = nullptr;
+    ResetAppState();
+    return 0;
+}
