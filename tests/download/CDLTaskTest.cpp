@@ -286,6 +286,29 @@ TEST_F(CDLTaskRun, CancelStopsTheRunAndDropsItsReports)
     EXPECT_TRUE(NoFileNamed(Target(), QStringLiteral("a.rar")));
 }
 
+TEST_F(CDLTaskRun, ACancelledTaskDownloadsAgainWithTheSameDownloader)
+{
+    const QString url = MakePackage(QStringLiteral("a.rar"), 1024 * 1024);
+    Store().SetSlowBody(64 * 1024);
+    RecordingOwner owner;
+    auto task = makeTask(&owner, url, Target());
+    task->Download();
+    Downloader *first = task->findChild<Downloader *>();
+    Settle(250);
+    task->Cancel();
+    owner.reports.clear();
+    Store().SetSlowBody(0);
+    task->Download();
+    ASSERT_TRUE(WaitFor([&] { return owner.Count(QStringLiteral("completed")) == 1; }));
+    Settle();
+    EXPECT_EQ(owner.Count(QStringLiteral("completed")), 1);
+    EXPECT_EQ(task->findChild<Downloader *>(), first);
+    EXPECT_EQ(task->Status(), CDLTask::Done);
+    QFile file(task->SavePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == PackageBytes(QStringLiteral("a.rar")));
+}
+
 TEST_F(CDLTaskRun, AFinishedTaskDownloadsAgain)
 {
     const QString url = MakePackage(QStringLiteral("a.rar"), 3000);
