@@ -8,7 +8,6 @@
 #include "platform/variant/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include "shared/CDB.h"
-#include <QDateTime>
 #include <QFileInfo>
 
 void clsAddApp::RefreshDefaultApp()
@@ -61,25 +60,6 @@ void clsAddApp::RefreshDefaultApp()
 
 namespace {
 
-QDateTime ReadDate(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    const QString text = Variant::ToText(v).trimmed();
-    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd",
-                               "yyyy/M/d H:mm:ss", "yyyy/M/d"}) {
-        const QDateTime d = QDateTime::fromString(text, QString::fromLatin1(format));
-        if (d.isValid())
-            return d;
-    }
-    const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (iso.isValid())
-        return iso;
-    throw OrbaError(OrbaError::TypeMismatch, QString(), QStringLiteral("Type mismatch"));
-}
-
 bool IsBlank(const QVariant &v)
 {
     return Variant::IsNull(v) || Variant::ToTextOrEmpty(v).isEmpty();
@@ -109,7 +89,7 @@ void clsAddApp::RefreshIOrbaApp()
             const QVariant updated = rs->Fields(QStringLiteral("FUpdateDate"));
             const QVariant current = rs->Fields(QStringLiteral("FCurrentDate"));
             if (!needed)
-                needed = IsBlank(updated) || IsBlank(current) || ReadDate(current).secsTo(ReadDate(updated)) > 0;
+                needed = IsBlank(updated) || IsBlank(current) || Variant::ToDate(current).secsTo(Variant::ToDate(updated)) > 0;
             if (needed)
                 AddHXApp(id, true, true);
         }

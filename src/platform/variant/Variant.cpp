@@ -116,6 +116,29 @@ QByteArray ToBytes(const QVariant &v)
     return v.toByteArray();
 }
 
+QDateTime ToDate(const QVariant &v)
+{
+    if (IsNull(v))
+        throw nullError();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    if (v.typeId() != QMetaType::QString)
+        throw mismatch();
+    const QString text = v.toString().trimmed();
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd",
+                               "yyyy/M/d H:mm:ss", "yyyy/M/d"}) {
+        const QDateTime d = QDateTime::fromString(text, QString::fromLatin1(format));
+        if (d.isValid())
+            return d;
+    }
+    const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (iso.isValid())
+        return iso;
+    throw mismatch();
+}
+
 double Val(const QString &text)
 {
     // Leading blanks skipped; digits with at most one point; anything else ends the number.

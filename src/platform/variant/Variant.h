@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QVariant>
 #include <QString>
 
@@ -17,6 +18,11 @@ bool ToBool(const QVariant &v);            // numbers: non-zero; texts "True"/"F
 QString ToText(const QVariant &v);         // null raises
 QString ToTextOrEmpty(const QVariant &v);  // null gives ""
 QByteArray ToBytes(const QVariant &v);     // null gives empty
+
+// A date and time: date values as they are; texts in ISO form ("2024-05-01 10:00:00", with "T"
+// or a blank, seconds and time optional) or "yyyy/M/d [H:mm:ss]". Null raises; anything else is
+// a type mismatch.
+QDateTime ToDate(const QVariant &v);
 
 // Leading number of a text ("12.1.3" gives 12.1, "abc" gives 0), as the host's Val() reads it.
 double Val(const QString &text);
