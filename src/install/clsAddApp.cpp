@@ -138,7 +138,7 @@ QString clsAddApp::TraceFilePath()
     QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dir.isEmpty())
         dir = QDir::homePath();
-    return dir + Sep + Orba::TraceFileDefaultName;
+    return dir + Sep + QStringLiteral("OrbaDeDizuv") + Sep + Orba::TraceFileDefaultName;
 }
 
 void clsAddApp::WriteTraceLog(const QString &sTitle, const QString &sText)
@@ -146,6 +146,7 @@ void clsAddApp::WriteTraceLog(const QString &sTitle, const QString &sText)
     if (GetTraceSetting().isEmpty())
         return;
     const QString path = TraceFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         throw OrbaError(OrbaError::PathNotFound, QString(), f.errorString());

@@ -44,7 +44,7 @@ namespace Orba {
 // The retail product's key (PXC-01); its PATH value is the retail installation folder.
 inline const QString RetailProductRegKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmora\\OrbaRETAIL");
 // Where trace lines go: this per-user setting beside the trace switch, else TraceFileDefaultName
-// in the user's data folder.
+// in the "OrbaDeDizuv" folder of the user's data folder (~/.local/share/OrbaDeDizuv/qvrdebug.txt).
 inline const QString TraceFileSettingKey = QStringLiteral("TraceFile");
 inline const QString TraceFileDefaultName = QStringLiteral("qvrdebug.txt");
 } // namespace Orba

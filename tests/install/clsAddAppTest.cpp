@@ -218,6 +218,14 @@ TEST(clsAddAppTrace, AppendsOneLinePerCall)
     EXPECT_EQ(QString::fromLocal8Bit(f.readAll()), QStringLiteral("下载网上应用,a\r\nT2,b,c\r\n"));
 }
 
+TEST(clsAddAppTrace, DefaultFileIsInTheUsersDataFolder)
+{
+    InstallEnv env;
+    Registry::DeleteSetting(Orba::TraceSettingApp, Orba::TraceSettingSection, Orba::TraceFileSettingKey);
+    EXPECT_TRUE(clsAddApp::TraceFilePath().endsWith(QStringLiteral("/OrbaDeDizuv/qvrdebug.txt")))
+        << clsAddApp::TraceFilePath().toStdString();
+}
+
 TEST(clsAddAppTrace, UnwritableFileRaises)
 {
     InstallEnv env;
