@@ -34,6 +34,10 @@ CDLTasks::CDLTasks(QObject *parent) : QObject(parent) {}
 
 CDLTasks::~CDLTasks()
 {
+    // Releasing tasks yields; a report arriving meanwhile must not reach handlers of a queue
+    // that is going away, nor start further downloads.
+    m_ending = true;
+    blockSignals(true);
     Clear();
 }
 
@@ -207,6 +211,8 @@ qint32 CDLTasks::UseTime() const
 
 void CDLTasks::Sink::OnCompleted(CDLTask *task)
 {
+    if (m_q->m_ending)
+        return;
     const QPointer<CDLTasks> guard(m_q);
     m_q->m_batchEndTick = Tick::GetTickCount();
     Q_EMIT m_q->OnCompleted(task);
@@ -216,6 +222,8 @@ void CDLTasks::Sink::OnCompleted(CDLTask *task)
 
 void CDLTasks::Sink::OnDownRate(CDLTask *task)
 {
+    if (m_q->m_ending)
+        return;
     Q_EMIT m_q->OnDownRate(task);
 }
 

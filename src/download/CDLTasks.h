@@ -77,4 +77,5 @@ private:
     quint32 m_batchStartTick = 0, m_batchEndTick = 0;
     qint32 m_taskKeyCounter = 0, m_typeKeyCounter = 0;
     Sink m_sink{this};
+    bool m_ending = false;
 };

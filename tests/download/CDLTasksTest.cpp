@@ -362,7 +362,7 @@ TEST_F(CDLTasksRun, AHandlerMayEndTheQueueItself)
     q->StartDownload();
     ASSERT_TRUE(WaitFor([&] { return !q; }));
     Settle();
-    EXPECT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.size(), 1); // nothing is reported by a queue that is ending
 }
 
 TEST_F(CDLTasksRun, UseTimeIsTheBatchClockOrTheLongestTask)
