@@ -137,6 +137,7 @@ bool RunQuiet(const QString &program, const QStringList &args)
 void BM_InstallRoad(benchmark::State &state)
 {
     double transferTotal = 0;
+    double unpackedTotal = 0;
     for (auto _ : state) {
         QDir(g_world->plat() + QStringLiteral("/AppService")).removeRecursively();
         clsAddApp add;
@@ -153,6 +154,12 @@ void BM_InstallRoad(benchmark::State &state)
             Qt::DirectConnection);
         QElapsedTimer clock;
         clock.start();
+        // The host is asked to register right after the unpack.
+        qint64 unpackedNs = 0;
+        g_world->host.data->setupAppInfo = [&](const QString &path) {
+            unpackedNs = clock.nsecsElapsed();
+            return QVariant(QFile::exists(path));
+        };
         QString id = AppId;
         add.AddHXApp(id);
         qint64 transferNs = 0;
@@ -163,6 +170,7 @@ void BM_InstallRoad(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         transferTotal += transferNs / 1e6;
+        unpackedTotal += unpackedNs / 1e6;
         if (!ok) {
             state.SkipWithError("the install failed");
             break;
@@ -170,7 +178,11 @@ void BM_InstallRoad(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * 64 * MB);
     // From AddHXApp to the downloader's own completion, before the queue's paced report.
-    state.counters["transfer_ms"] = transferTotal / std::max<double>(static_cast<double>(state.iterations()), 1.0);
+    const double n = std::max<double>(static_cast<double>(state.iterations()), 1.0);
+    state.counters["transfer_ms"] = transferTotal / n;
+    // ... to the end of the unpack (the host's registration call); the difference less the unpack
+    // alone is the queue's paced completion report.
+    state.counters["unpacked_ms"] = unpackedTotal / n;
 }
 
 void BM_CurlThenBsdtar(benchmark::State &state)
@@ -217,6 +229,25 @@ void BM_ExtractPackage(benchmark::State &state)
     }
 }
 
+// The rows after the unpack: the user-app row and the desk item.
+void BM_Rows(benchmark::State &state)
+{
+    clsAddApp add;
+    add.SetPlatFrame(g_world->host.frame);
+    add.SetPatchDir(g_world->plat());
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool ok = add.AddUserApp(AppId) && add.AddHXToDesk(AppId);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (!ok) {
+            state.SkipWithError("rows failed");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_Rows)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractPackage)->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurlThenBsdtar)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstallRoad)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
