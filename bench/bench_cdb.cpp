@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kApps = 10000;
 constexpr int kPictureBytes = 16 * 1024;
-const char *const kStatement = "select * from t_ap_application Where 1=1  order by FOrderIndex ";
+// The catalogue as the SQL Server dialect reads it (ordered) and as the Access dialect does (database order).
+const char *const kStatements[] = {"select * from t_ap_application Where 1=1  order by FOrderIndex ",
+                                   "select * from t_ap_application Where 1=1 "};
 
 TempCompanyDb *g_db = nullptr;
 
@@ -72,7 +74,7 @@ void BM_CdbQueryForRead(benchmark::State &state)
     }
     for (auto _ : state) {
         RecordsetPtr rs;
-        if (!db.QueryForRead(QString::fromLatin1(kStatement), rs) || rs->RecordCount() != kApps) {
+        if (!db.QueryForRead(QString::fromLatin1(kStatements[state.range(0)]), rs) || rs->RecordCount() != kApps) {
             state.SkipWithError("query failed");
             return;
         }
@@ -87,7 +89,7 @@ void BM_SqliteDirect(benchmark::State &state)
     sqlite3_open_v2(g_db->path().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, kStatement, -1, &st, nullptr);
+        sqlite3_prepare_v2(h, kStatements[state.range(0)], -1, &st, nullptr);
         const int cols = sqlite3_column_count(st);
         size_t bytes = 0;
         int rows = 0;
@@ -113,17 +115,18 @@ void BM_SqliteDirect(benchmark::State &state)
     sqlite3_close(h);
 }
 
-BENCHMARK(BM_SqliteDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CdbQueryForRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Medians of several runs: the machine's page-fault cost varies from run to run.
+BENCHMARK(BM_SqliteDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CdbQueryForRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the mean time of each benchmark for the ratio.
+// Keeps the median time of each benchmark for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -143,11 +146,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double direct = reporter.times["BM_SqliteDirect/min_time:2.000"];
-    const double cdb = reporter.times["BM_CdbQueryForRead/min_time:2.000"];
-    if (direct > 0 && cdb > 0)
-        std::printf("\nCDB.QueryForRead %.2f ms, sqlite3 direct %.2f ms, ratio %.2f (goal <= 1.5)\n", cdb, direct,
-                    cdb / direct);
+    std::printf("\n");
+    for (const char *arg : {"0", "1"}) {
+        const double direct = reporter.times[std::string("BM_SqliteDirect/") + arg];
+        const double cdb = reporter.times[std::string("BM_CdbQueryForRead/") + arg];
+        if (direct > 0 && cdb > 0)
+            std::printf("%s: CDB.QueryForRead %.2f ms, sqlite3 direct %.2f ms, ratio %.2f (goal <= 1.5)\n",
+                        *arg == '0' ? "ordered by FOrderIndex" : "database order", cdb, direct, cdb / direct);
+    }
     g_db = nullptr;
     return 0;
 }

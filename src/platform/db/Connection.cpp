@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <sqlite3.h>
 
+
 namespace Db {
 namespace {
 
@@ -62,6 +63,23 @@ void execRaw(sqlite3 *h, const char *sql, const QByteArray &bound = QByteArray()
 }
 
 } // namespace
+
+QVariant RowSet::resolve(const QVariant &v) const
+{
+    if (v.typeId() != qMetaTypeId<StoreRef>())
+        return v;
+    const StoreRef r = v.value<StoreRef>();
+    if (r.text)
+        return QVariant(QString::fromUtf8(blobs.constData() + r.offset, r.size));
+    return QVariant(QByteArray(blobs.constData() + r.offset, r.size));
+}
+
+void RowSet::appendStored(const char *data, int size, bool text)
+{
+    values.push_back(QVariant::fromValue(StoreRef{blobs.size(), size, text}));
+    if (size > 0)
+        blobs.append(data, size_t(size));
+}
 
 OrbaError DbError(const QString &text)
 {
@@ -222,8 +240,20 @@ std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantLis
     int rc;
     std::vector<QVariant> &values = rows->values;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        for (int c = 0; c < cols; ++c)
-            values.push_back(ColumnValue(stmt, c));
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_BLOB:
+                rows->appendStored(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                   sqlite3_column_bytes(stmt, c), false);
+                break;
+            case SQLITE_TEXT:
+                rows->appendStored(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                   sqlite3_column_bytes(stmt, c), true);
+                break;
+            default:
+                values.push_back(ColumnValue(stmt, c));
+            }
+        }
         ++rows->rowCount;
     }
     if (rc != SQLITE_DONE)

@@ -1,5 +1,6 @@
 #pragma once
 // Internals shared by Connection and Recordset.
+#include "ByteStore.h"
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -15,17 +16,26 @@ namespace Db {
 
 OrbaError DbError(const QString &text);
 
-// Rows of one statement, read all at once, row-major.
+// Where a text (UTF-8) or binary value lies in its row set's byte store.
+struct StoreRef {
+    qsizetype offset = 0;
+    qsizetype size = 0;
+    bool text = false;
+};
+// Rows of one statement, read all at once, row-major. Texts and binary values are kept together
+// in one byte store and made into QString / QByteArray when read, so a large result costs one
+// growing buffer instead of an allocation per field.
 struct RowSet {
     QStringList names;
     std::vector<QVariant> values;
+    ByteStore blobs;
     int rowCount = 0;
     int columnCount() const { return names.size(); }
     QVariant &at(int row, int col) { return values[size_t(row) * size_t(names.size()) + size_t(col)]; }
-    const QVariant &at(int row, int col) const
-    {
-        return values[size_t(row) * size_t(names.size()) + size_t(col)];
-    }
+    // The value as callers see it.
+    QVariant value(int row, int col) const { return resolve(values[size_t(row) * size_t(names.size()) + size_t(col)]); }
+    QVariant resolve(const QVariant &v) const;
+    void appendStored(const char *data, int size, bool text);
 
     // Where AddNew and Update write; empty table = not updatable.
     QString database; // "main" or an attached name
@@ -61,3 +71,5 @@ void BindValues(sqlite3_stmt *stmt, const QVariantList &params);
 QVariant ColumnValue(sqlite3_stmt *stmt, int col);
 
 } // namespace Db
+
+Q_DECLARE_METATYPE(Db::StoreRef)

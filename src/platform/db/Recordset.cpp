@@ -296,7 +296,7 @@ QVariant Recordset::Fields(const QString &name) const
     if (m_editMode != Db::adEditNone)
         return m_edit[size_t(i)];
     requireCurrent();
-    return m_rows->at(m_pos, i);
+    return m_rows->value(m_pos, i);
 }
 
 QVariant Recordset::Fields(int index) const
@@ -307,7 +307,7 @@ QVariant Recordset::Fields(int index) const
     if (m_editMode != Db::adEditNone)
         return m_edit[size_t(index)];
     requireCurrent();
-    return m_rows->at(m_pos, index);
+    return m_rows->value(m_pos, index);
 }
 
 static OrbaError notUpdatable(const QString &why)
@@ -323,8 +323,10 @@ void Recordset::SetField(const QString &name, const QVariant &value)
     if (m_editMode == Db::adEditNone) {
         requireCurrent();
         const int cols = m_rows->columnCount();
-        m_edit.assign(m_rows->values.begin() + qsizetype(m_pos) * cols,
-                      m_rows->values.begin() + qsizetype(m_pos + 1) * cols);
+        m_edit.clear();
+        m_edit.reserve(size_t(cols));
+        for (int c = 0; c < cols; ++c)
+            m_edit.push_back(m_rows->value(m_pos, c));
         m_changed.assign(size_t(cols), false);
         m_editMode = Db::adEditInProgress;
     }
@@ -428,16 +430,15 @@ void Recordset::Update()
             CancelUpdate();
             return;
         }
-        const QVariant *original = &rows.values[size_t(m_pos) * size_t(cols)];
         if (!rows.keyCols.empty()) {
             for (int c : rows.keyCols) {
                 where << quoteName(rows.origins[c]) + QStringLiteral("=?");
-                values << original[c];
+                values << rows.value(m_pos, c);
             }
         } else {
             for (int c = 0; c < cols; ++c) {
                 where << quoteName(rows.origins[c]) + QStringLiteral(" is ?");
-                values << original[c];
+                values << rows.value(m_pos, c);
             }
         }
         sql = QStringLiteral("update %1 set %2 where %3").arg(target, sets.join(u','), where.join(QLatin1String(" and ")));

@@ -255,3 +255,69 @@ TEST_F(RecordsetTest, UpdateAfterTheConnectionClosedIsAnError)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecordsetValues, EmptyTextEmptyBytesAndNullStayApart)
+{
+    DbTestFile file;
+    auto cn = file.open();
+    cn->Execute(QStringLiteral("create table v(k integer, t text, b blob)"));
+    cn->Execute(QStringLiteral("insert into v values (1, '', x''), (2, null, null), (3, ?, ?)"),
+                {QString::fromUtf8("a\0b", 3), QByteArray("\0\1", 2)});
+    RecordsetPtr rs = cn->Execute(QStringLiteral("select t, b, typeof(t) as tt from v order by k"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("t")).typeId(), QMetaType::QString);
+    EXPECT_TRUE(rs->Fields(QStringLiteral("t")).toString().isEmpty());
+    EXPECT_EQ(rs->Fields(QStringLiteral("b")).typeId(), QMetaType::QByteArray);
+    EXPECT_TRUE(rs->Fields(QStringLiteral("b")).toByteArray().isEmpty());
+    rs->MoveNext();
+    EXPECT_FALSE(rs->Fields(QStringLiteral("t")).isValid());
+    EXPECT_FALSE(rs->Fields(QStringLiteral("b")).isValid());
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields(QStringLiteral("t")).toString(), QString::fromUtf8("a\0b", 3));
+    EXPECT_EQ(rs->Fields(QStringLiteral("b")).toByteArray(), QByteArray("\0\1", 2));
+}
+
+// Many large values, read twice in a row so the second result reuses what the first released.
+TEST(RecordsetValues, LargeResultsKeepEveryByte)
+{
+    DbTestFile file;
+    auto cn = file.open();
+    cn->Execute(QStringLiteral("create table pic(id integer primary key, caption text, image blob)"));
+    auto picture = [](int i) {
+        QByteArray b(40000 + i, '\0');
+        for (int k = 0; k < b.size(); ++k)
+            b[k] = char((k * 7 + i) & 0xff);
+        return b;
+    };
+    cn->BeginTrans();
+    for (int i = 0; i < 120; ++i)
+        cn->Execute(QStringLiteral("insert into pic(caption, image) values (?, ?)"),
+                    {QStringLiteral("图 %1").arg(i), picture(i)});
+    cn->CommitTrans();
+    for (int round = 0; round < 2; ++round) {
+        RecordsetPtr rs = cn->Execute(QStringLiteral("select * from pic order by id"));
+        ASSERT_EQ(rs->RecordCount(), 120);
+        for (int i = 0; !rs->Eof(); rs->MoveNext(), ++i) {
+            ASSERT_EQ(rs->Fields(QStringLiteral("caption")).toString(), QStringLiteral("图 %1").arg(i));
+            ASSERT_EQ(rs->Fields(QStringLiteral("image")).toByteArray(), picture(i)) << "row " << i;
+        }
+    }
+}
+
+TEST(RecordsetValues, ValuesOutliveTheirRecordset)
+{
+    DbTestFile file;
+    auto cn = file.open();
+    QVariant text, bytes;
+    {
+        RecordsetPtr rs = cn->Execute(QStringLiteral("select 'kept' as t, x'0102' as b"));
+        text = rs->Fields(QStringLiteral("t"));
+        bytes = rs->Fields(QStringLiteral("b"));
+    }
+    RecordsetPtr other = cn->Execute(QStringLiteral("select 'other' as t, x'0304' as b"));
+    EXPECT_EQ(text.toString(), QStringLiteral("kept"));
+    EXPECT_EQ(bytes.toByteArray(), QByteArray("\x01\x02", 2));
+}
+
+} // namespace
