@@ -204,6 +204,7 @@ std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantLis
                           .arg(expected)
                           .arg(params.size()));
     BindValues(stmt, params);
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(h);
 
     auto rows = std::make_unique<RowSet>();
     const int cols = sqlite3_column_count(stmt);
@@ -259,7 +260,7 @@ std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantLis
     if (rc != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
     if (affected)
-        *affected = (cols == 0 && !sqlite3_stmt_readonly(stmt)) ? qint32(sqlite3_changes(h)) : -1;
+        *affected = cols == 0 ? qint32(sqlite3_total_changes64(h) - changesBefore) : -1;
     if (cols == 0)
         rows->names.clear();
     return rows;

@@ -123,6 +123,8 @@ TEST(Connection, ExecuteBindsValuesInOrderAndCountsChangedRows)
     EXPECT_EQ(affected, 2);
     cn->Execute(QStringLiteral("update t set n=? where name<>?"), {true, QStringLiteral("a'b")}, &affected);
     EXPECT_EQ(affected, 2);
+    cn->Execute(QStringLiteral("create index ix_t on t(name)"), {}, &affected);
+    EXPECT_EQ(affected, 0) << "a schema change changes no rows";
 
     RecordsetPtr rs = cn->Execute(QStringLiteral("select * from t where name=?"), {QStringLiteral("a'b")}, &affected);
     EXPECT_EQ(affected, -1);
