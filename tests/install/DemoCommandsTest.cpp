@@ -29,8 +29,6 @@ HostRun OrbaHost(const QString &dir, const QStringList &command)
     env.remove(QStringLiteral("TEMP"));
     env.insert(QStringLiteral("TEMP"), dir + QStringLiteral("/tmp"));
     QDir().mkpath(dir + QStringLiteral("/tmp"));
-    // The demo host links its function-view pane twice over (its own and the library's copy).
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_odr_violation=0"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(HostProgram(), QStringList{QStringLiteral("--demo"), QStringLiteral("--dir"), dir} + command);
