@@ -76,8 +76,9 @@ TEST_P(Queries, OrderIsTheDialectsOwn)
                                                              "coalesce(FIsTest,0)=0") + order))
         expected << row.value(QStringLiteral("FID")).toString();
     EXPECT_EQ(got, expected);
-    if (GetParam() != 1)
+    if (GetParam() != 1) {
         EXPECT_EQ(got.value(0), QStringLiteral("1002")) << "FOrderIndex 1 comes first";
+    }
 }
 
 TEST_P(Queries, CallersConditionWithBoundValues)

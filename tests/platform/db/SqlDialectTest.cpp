@@ -86,12 +86,14 @@ TEST_P(Statement, RunsOnSQLite)
         EXPECT_EQ(rs->State(), Db::adStateClosed);
         return;
     }
-    if (c.rows >= 0)
+    if (c.rows >= 0) {
         EXPECT_EQ(rs->RecordCount(), c.rows);
-    else
+    } else {
         EXPECT_GT(rs->RecordCount(), 0);
-    if (!c.first.isEmpty() && rs->RecordCount() > 0)
+    }
+    if (!c.first.isEmpty() && rs->RecordCount() > 0) {
         EXPECT_EQ(rs->Fields(0).toString(), c.first);
+    }
 }
 
 const QString kDeskNames = QStringLiteral("(select FName from t_AP_DeskItem where FUserID=?) c");
