@@ -133,6 +133,19 @@ TEST_F(RecordsetTest, AddNewThenUpdateInserts)
               QStringList{QStringLiteral("it's new")});
 }
 
+TEST_F(RecordsetTest, RefusedInsertWritesNothingAndKeepsTheNewRow)
+{
+    cn->Execute(QStringLiteral("create table need(FName text not null, FNote text)"));
+    RecordsetPtr rs = openRs(QStringLiteral("select * from need where 0=1"));
+    rs->AddNew();
+    rs->SetField(QStringLiteral("FNote"), QStringLiteral("no name"));
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), QStringLiteral("NOT NULL constraint failed: need.FName"));
+    EXPECT_EQ(rs->EditMode(), Db::adEditAdd) << "the caller may mend it";
+    rs->SetField(QStringLiteral("FName"), QStringLiteral("n"));
+    rs->Update();
+    EXPECT_EQ(cn->Execute(QStringLiteral("select count(*) from need"))->Fields(0).toInt(), 1);
+}
+
 TEST_F(RecordsetTest, AddNewFillsAnIntegerKeyFromTheDatabase)
 {
     cn->Execute(QStringLiteral("create table desk(FID integer primary key autoincrement, FName text)"));
