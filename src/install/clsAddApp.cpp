@@ -181,10 +181,15 @@ void clsAddApp::ReleaseAddApp()
     m_released = true;
     Cancel();
     Trap([this] {
-        if (m_DLs) {
-            m_DLs->disconnect(this);
+        if (!m_DLs)
+            return;
+        m_DLs->disconnect(this);
+        // Inside one of the queue's own reports the queue is still on the call stack: it goes
+        // once that report has returned.
+        if (m_handlerDepth > 0)
+            m_DLs.release()->deleteLater();
+        else
             m_DLs.reset();
-        }
     });
     m_PlatFrame.reset();
     Trap([this] {

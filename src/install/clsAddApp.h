@@ -101,4 +101,5 @@ private:
     QString m_sPatchDir;
     QString m_sPicPath;
     bool m_released = false;
+    int m_handlerDepth = 0; // completion reports of the queue running on the stack
 };

@@ -76,10 +76,14 @@ void clsAddApp::m_DLs_OnDownRate(CDLTask *task)
 void clsAddApp::m_DLs_OnCompleted(CDLTask *task)
 {
     // Called from the queue's timer: nothing may escape into Qt.
+    ++m_handlerDepth;
+    const QPointer<clsAddApp> self(this);
     try {
         onCompleted(task);
     } catch (...) {
     }
+    if (self)
+        --m_handlerDepth;
 }
 
 void clsAddApp::refreshDesktop()
@@ -113,10 +117,11 @@ void clsAddApp::onCompleted(CDLTask *task)
         QString errText;
 
         if (status == CDLTask::Done) {
-            if (!ExtractPackage(savePath, saveDir, true, bShowMsg)) {
+            const bool unpacked = ExtractPackage(savePath, saveDir, true, bShowMsg);
+            if (!self)
+                return; // the owner dropped this instance while the extractor ran
+            if (!unpacked) {
                 errText = QStringLiteral("解压失败!");
-            } else if (!self) {
-                return;
             } else {
                 if (!m_PlatFrame)
                     Install::ThrowObjectNotSet();

@@ -8,6 +8,9 @@
 #include "support/RarFixtures.h"
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -320,6 +323,58 @@ TEST(InstallRoadProgress, TwoAppsOfOneQueueBothComplete)
     EXPECT_EQ(r.userApps(), 2);
     EXPECT_EQ(r.deskItems(), 2);
     EXPECT_TRUE(QFile::exists(r.env.appFolder(second) + QStringLiteral("/bin/main.exe")));
+}
+
+TEST(InstallRoadLife, OwnerMayDropTheInstanceInsideCompleted)
+{
+    Road r;
+    auto add = std::make_unique<clsAddApp>();
+    add->SetPlatFrame(r.env.host.frame);
+    add->SetPatchDir(r.env.patchDir());
+    QPointer<CDLTasks> queue(add->DLs());
+    int completions = 0;
+    QObject::connect(
+        add.get(), &clsAddApp::Completed, add.get(),
+        [&](bool &, QString &, QString &, bool &trash) {
+            ++completions;
+            trash = true;
+            add.reset();
+        },
+        Qt::DirectConnection);
+    QString id = Id;
+    add->AddHXApp(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1 && !queue; }, 30000));
+    EXPECT_EQ(r.userApps(), 1);
+}
+
+TEST(InstallRoadLife, InstanceDroppedWhileTheExtractorRunsRaisesNothing)
+{
+    Road r;
+    std::vector<rarpack::Entry> big = InstallEnv::Package(Id);
+    for (int i = 0; i < 8; ++i)
+        big.push_back(RarFixtures::File(QStringLiteral("bin/part%1.bin").arg(i), QByteArray(4 * 1024 * 1024, char('a' + i))));
+    r.env.db.exec(QStringLiteral("update t_AP_Application set FDownloadURL=? where FID=?"),
+                  {r.env.publish(QStringLiteral("big"), big), Id});
+    auto add = std::make_unique<clsAddApp>();
+    add->SetPlatFrame(r.env.host.frame);
+    add->SetPatchDir(r.env.patchDir());
+    int completions = 0;
+    QObject::connect(add.get(), &clsAddApp::Completed, add.get(),
+                     [&](bool &, QString &, QString &, bool &) { ++completions; }, Qt::DirectConnection);
+    // Drops the instance as soon as the first unpacked file shows while the extractor still runs.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (add && QFile::exists(r.env.appFolder(Id) + QStringLiteral("/config.xml")))
+            add.reset();
+    });
+    watch.start(0);
+    QString id = Id;
+    add->AddHXApp(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !add; }, 30000));
+    QTest::qWait(300);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(r.userApps(), 0);
+    EXPECT_TRUE(r.env.host.callsOf(QStringLiteral("SetupAppInfo")).empty());
 }
 
 } // namespace
