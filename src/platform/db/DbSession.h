@@ -16,6 +16,9 @@ namespace Db {
 
 OrbaError DbError(const QString &text);
 
+// See Connection::SetBusyTimeoutOverride.
+void SetBusyTimeoutOverride(int ms);
+
 // Where a text (UTF-8) or binary value lies in its row set's byte store.
 struct StoreRef {
     qsizetype offset = 0;
@@ -64,6 +67,26 @@ public:
     QString dataSource;
     QString connectionName;
     QSqlDatabase db;
+};
+
+// Quotes a name for a statement of our own ("a""b").
+inline QString quoteName(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+// A prepared statement of our own, finalized with the object.
+class Stmt {
+public:
+    Stmt(sqlite3 *db, const QString &sql);
+    ~Stmt();
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    void runToEnd();
+    sqlite3 *h;
+    sqlite3_stmt *s = nullptr;
 };
 
 // Binds values to a prepared statement, the host runtime's way (dates as ISO text, Booleans 1/0).

@@ -1,0 +1,356 @@
+#include "DbSession.h"
+#include "SqlDialect.h"
+#include "platform/variant/OrbaError.h"
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace Db {
+namespace {
+
+QAtomicInt g_connectionSerial;
+QAtomicInt g_busyOverride;
+
+// "Key=Value;Key=Value": keys compared without regard to case; a value may be quoted.
+QString connectionValue(const QString &cs, const QString &key, bool *present)
+{
+    *present = false;
+    QString result;
+    for (const QString &part : cs.split(u';')) {
+        const int eq = part.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        if (part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        QString v = part.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && (v.startsWith(u'"') || v.startsWith(u'\'')) && v.endsWith(v[0]))
+            v = v.mid(1, v.size() - 2);
+        *present = true;
+        result = v;
+    }
+    return result;
+}
+
+QString sqlErrorText(const QSqlError &e)
+{
+    const QString db = e.databaseText().trimmed();
+    return db.isEmpty() ? e.driverText().trimmed() : db;
+}
+
+// Runs a statement of our own on the raw handle, with at most one text bound.
+void execRaw(sqlite3 *h, const char *sql, const QByteArray &bound = QByteArray())
+{
+    Stmt st(h, QString::fromLatin1(sql));
+    if (!bound.isNull())
+        sqlite3_bind_text(st.s, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+    st.runToEnd();
+}
+
+} // namespace
+
+QVariant RowSet::resolve(const QVariant &v) const
+{
+    if (v.typeId() != qMetaTypeId<StoreRef>())
+        return v;
+    const StoreRef r = v.value<StoreRef>();
+    if (r.text)
+        return QVariant(QString::fromUtf8(blobs.constData() + r.offset, r.size));
+    return QVariant(QByteArray(blobs.constData() + r.offset, r.size));
+}
+
+void RowSet::appendStored(const char *data, int size, bool text)
+{
+    values.push_back(QVariant::fromValue(StoreRef{blobs.size(), size, text}));
+    if (size > 0)
+        blobs.append(data, size_t(size));
+}
+
+Stmt::Stmt(sqlite3 *db, const QString &sql) : h(db)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+Stmt::~Stmt()
+{
+    sqlite3_finalize(s);
+}
+
+void Stmt::runToEnd()
+{
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+void SetBusyTimeoutOverride(int ms)
+{
+    g_busyOverride.storeRelaxed(ms);
+}
+
+OrbaError DbError(const QString &text)
+{
+    return OrbaError(OrbaError::DatabaseError, QString(), text);
+}
+
+Session::~Session()
+{
+    close();
+}
+
+bool Session::isOpen() const
+{
+    return db.isValid() && db.isOpen();
+}
+
+sqlite3 *Session::handle() const
+{
+    if (!db.isValid())
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("The connection to the database was lost."));
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("The database driver gave no SQLite handle."));
+    sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
+    if (!h)
+        throw DbError(QStringLiteral("The connection to the database was lost."));
+    return h;
+}
+
+void Session::open()
+{
+    if (db.isValid())
+        throw DbError(QStringLiteral("Operation is not allowed when the object is open."));
+    bool hasProvider = false, hasSource = false;
+    const QString provider = connectionValue(connectionString, QStringLiteral("Provider"), &hasProvider);
+    const QString source = connectionValue(connectionString, QStringLiteral("Data Source"), &hasSource);
+    if (!hasProvider || provider.isEmpty())
+        throw DbError(QStringLiteral("The connection string names no Provider."));
+    if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
+        throw DbError(QStringLiteral("Provider cannot be found. It may not be properly installed: %1").arg(provider));
+    if (!hasSource || source.isEmpty())
+        throw DbError(QStringLiteral("The connection string names no Data Source."));
+
+    const QString path = QFileInfo(source).absoluteFilePath();
+    // mode=rw: a missing file is an error, never a new empty database.
+    const QString uri = QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()) + QStringLiteral("?mode=rw");
+    const int busyMs = g_busyOverride.loadRelaxed() > 0 ? g_busyOverride.loadRelaxed()
+                                                         : (timeoutSeconds > 0 ? timeoutSeconds * 1000 : 10000);
+
+    const QString name = QStringLiteral("orba-db-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1) + 1);
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        if (!d.isValid()) {
+            d = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DbError(QStringLiteral("The SQLite driver of QtSql is not available."));
+        }
+        d.setDatabaseName(uri);
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyMs));
+        if (!d.open()) {
+            const QString text = sqlErrorText(d.lastError());
+            d = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DbError(text.isEmpty() ? QStringLiteral("unable to open database file") : text);
+        }
+        db = d;
+    }
+    connectionName = name;
+    try {
+        sqlite3 *h = handle();
+        // Reading the schema proves the file is a database (and waits out a lock).
+        execRaw(h, "select count(*) from sqlite_master");
+        execRaw(h, "pragma journal_mode=WAL");
+        if (!SqlDialect::RegisterFunctions(h))
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        execRaw(h, "attach database ? as dbo", uri.toUtf8());
+    } catch (...) {
+        close();
+        throw;
+    }
+    dataSource = path;
+}
+
+void Session::close()
+{
+    if (!db.isValid() && connectionName.isEmpty())
+        return;
+    if (db.isValid())
+        db.close();
+    db = QSqlDatabase();
+    if (!connectionName.isEmpty())
+        QSqlDatabase::removeDatabase(connectionName);
+    connectionName.clear();
+    dataSource.clear();
+}
+
+std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantList &params, qint32 *affected,
+                                     bool withTarget)
+{
+    sqlite3 *h = handle();
+    const QByteArray sql = SqlDialect::Adapt(statement).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+    if (!stmt)
+        throw DbError(QStringLiteral("The command text holds no statement."));
+    struct Finalizer {
+        sqlite3_stmt *s;
+        ~Finalizer() { sqlite3_finalize(s); }
+    } finalizer{stmt};
+
+    for (const char *p = tail; p && *p; ++p) {
+        if (!QChar::isSpace(uchar(*p)) && *p != ';')
+            throw DbError(QStringLiteral("Only one statement can run at a time."));
+    }
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size())
+        throw DbError(QStringLiteral("The statement has %1 placeholders but %2 values were given.")
+                          .arg(expected)
+                          .arg(params.size()));
+    BindValues(stmt, params);
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(h);
+
+    auto rows = std::make_unique<RowSet>();
+    const int cols = sqlite3_column_count(stmt);
+    rows->names.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        rows->names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+
+    if (withTarget && cols > 0) {
+        QString database, table;
+        for (int c = 0; c < cols; ++c) {
+            const char *t = sqlite3_column_table_name(stmt, c);
+            const char *d = sqlite3_column_database_name(stmt, c);
+            const char *o = sqlite3_column_origin_name(stmt, c);
+            if (!t || !d || !o) {
+                rows->notUpdatableWhy = QStringLiteral("column %1 is not a table column").arg(rows->names[c]);
+                break;
+            }
+            const QString tt = QString::fromUtf8(t), dd = QString::fromUtf8(d);
+            if (c == 0) {
+                table = tt;
+                database = dd;
+            } else if (tt != table || dd != database) {
+                rows->notUpdatableWhy = QStringLiteral("the rows come from more than one table");
+                break;
+            }
+            rows->origins.append(QString::fromUtf8(o));
+        }
+        if (rows->notUpdatableWhy.isEmpty()) {
+            rows->database = database;
+            rows->table = table;
+        }
+    }
+
+    int rc;
+    std::vector<QVariant> &values = rows->values;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_BLOB:
+                rows->appendStored(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                   sqlite3_column_bytes(stmt, c), false);
+                break;
+            case SQLITE_TEXT:
+                rows->appendStored(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                   sqlite3_column_bytes(stmt, c), true);
+                break;
+            default:
+                values.push_back(ColumnValue(stmt, c));
+            }
+        }
+        ++rows->rowCount;
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+    if (affected)
+        *affected = cols == 0 ? qint32(sqlite3_total_changes64(h) - changesBefore) : -1;
+    if (cols == 0)
+        rows->names.clear();
+    return rows;
+}
+
+void BindValues(sqlite3_stmt *stmt, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params[i];
+        const int at = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(stmt, at);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(stmt, at, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(stmt, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, at, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(stmt, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            sqlite3_bind_text(stmt, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate: {
+            const QByteArray t = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            sqlite3_bind_text(stmt, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+QVariant ColumnValue(sqlite3_stmt *stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, col));
+    case SQLITE_TEXT: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, col)));
+    }
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(stmt, col));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, col)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace Db
