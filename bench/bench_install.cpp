@@ -49,8 +49,9 @@ bool WritePackage(const QString &path)
     if (!out)
         return false;
     rarpack::Writer w(out);
-    w.AddFile("config.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><app id=\"B64\" caption=\"Big\" "
-                            "version=\"1.0\"><entry>bin/part0.bin</entry></app>");
+    w.AddFile("config.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><app id=\"B64\" caption=\"Big\" "
+              "version=\"1.0\"><entry>bin/part0.bin</entry></app>");
     w.AddFolder("bin");
     w.AddFolder("data");
     for (int i = 0; i < 8; ++i)
@@ -106,11 +107,16 @@ struct World {
             return false;
         db = std::make_unique<TempCompanyDb>(0, false);
         db->exec(QStringLiteral("insert into t_AP_UserAppGroup values (0,1,1)"));
-        db->exec(QStringLiteral("insert into t_AP_Application (FID,FName,FCaption,FDownloadURL,FGroupID,FOpenAction,"
-                                "FOpenParam,FUpdateDate) values (?,'HX_Big','大包',?,1,1,'big.exe','2024-05-01 10:00:00')"),
-                 {AppId, url()});
-        host.login->values = {{"ProductID", "PXD-01"}, {"ProductVersion", "12.0"}, {"ClientUserID", "1"},
-                              {"DataBaseType", "0"}, {"ConnectString", db->connectString()}, {"AppPlatPath", plat()}};
+        db->exec(
+            QStringLiteral("insert into t_AP_Application (FID,FName,FCaption,FDownloadURL,FGroupID,FOpenAction,"
+                           "FOpenParam,FUpdateDate) values (?,'HX_Big','大包',?,1,1,'big.exe','2024-05-01 10:00:00')"),
+            {AppId, url()});
+        host.login->values = {{"ProductID", "PXD-01"},
+                              {"ProductVersion", "12.0"},
+                              {"ClientUserID", "1"},
+                              {"DataBaseType", "0"},
+                              {"ConnectString", db->connectString()},
+                              {"AppPlatPath", plat()}};
         host.data->setupAppInfo = [](const QString &path) { return QVariant(QFile::exists(path)); };
         App().objTab = host.tab;
         return true;
@@ -194,9 +200,10 @@ void BM_CurlThenBsdtar(benchmark::State &state)
         QDir().mkpath(target);
         QElapsedTimer clock;
         clock.start();
-        const bool ok = RunQuiet(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"),
-                                                          archive, g_world->url()})
-                        && RunQuiet(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), archive, QStringLiteral("-C"), target});
+        const bool ok
+            = RunQuiet(QStringLiteral("curl"),
+                       {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"), archive, g_world->url()})
+            && RunQuiet(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), archive, QStringLiteral("-C"), target});
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         if (!ok) {
             state.SkipWithError("curl or bsdtar failed");
@@ -219,8 +226,9 @@ void BM_ExtractPackage(benchmark::State &state)
         QDir().mkpath(target);
         QElapsedTimer clock;
         clock.start();
-        const bool ok = useRoad ? add.ExtractPackage(archive, target, false, false)
-                                : RunQuiet(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), archive, QStringLiteral("-C"), target});
+        const bool ok = useRoad
+            ? add.ExtractPackage(archive, target, false, false)
+            : RunQuiet(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), archive, QStringLiteral("-C"), target});
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         if (!ok) {
             state.SkipWithError("unpack failed");

@@ -64,7 +64,8 @@ QList<CatalogueApp> ReadCatalogue(CDB &db)
 {
     QList<CatalogueApp> apps;
     RecordsetPtr rs;
-    if (!db.QueryForRead(QStringLiteral("select FID,FCaption,FOpenParam,FDownloadURL from t_AP_Application"), rs) || !rs)
+    if (!db.QueryForRead(QStringLiteral("select FID,FCaption,FOpenParam,FDownloadURL from t_AP_Application"), rs)
+        || !rs)
         return apps;
     for (; !rs->Eof(); rs->MoveNext())
         apps.push_back({rs->Fields(QStringLiteral("FID")).toString(), rs->Fields(QStringLiteral("FCaption")).toString(),
@@ -81,8 +82,8 @@ QString PackageFileName(const CatalogueApp &app)
     if (url.host() != QLatin1String("127.0.0.1") || !url.path().startsWith(QLatin1String("/packages/")))
         return QString();
     const QString name = url.path().mid(QStringLiteral("/packages/").size());
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.'))
-        || !name.endsWith(QLatin1String(".rar"), Qt::CaseInsensitive))
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.startsWith(QLatin1Char('.')) || !name.endsWith(QLatin1String(".rar"), Qt::CaseInsensitive))
         return QString();
     return name;
 }
@@ -117,13 +118,14 @@ void RewritePort(CDB &db, const QList<CatalogueApp> &apps, int port)
 
 QString ProgressText(qint32 size, qint32 down, qint32 speed)
 {
-    return QStringLiteral("  downloading %1 of %2, %3/s").arg(CDLTasks::FormatSize(down), CDLTasks::FormatSize(size),
-                                                                CDLTasks::FormatSize(speed));
+    return QStringLiteral("  downloading %1 of %2, %3/s")
+        .arg(CDLTasks::FormatSize(down), CDLTasks::FormatSize(size), CDLTasks::FormatSize(speed));
 }
 
 int Usage()
 {
-    line(stderr, QStringLiteral("usage: orba-host --demo [--dir DIR] add APPID | refresh-default | refresh-integrated"));
+    line(stderr,
+         QStringLiteral("usage: orba-host --demo [--dir DIR] add APPID | refresh-default | refresh-integrated"));
     return 2;
 }
 
@@ -133,9 +135,9 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
 {
     const QString command = args.value(0);
     const bool isAdd = command == QLatin1String("add");
-    if (!(isAdd && args.size() == 2) && !((command == QLatin1String("refresh-default")
-                                           || command == QLatin1String("refresh-integrated"))
-                                          && args.size() == 1))
+    if (!(isAdd && args.size() == 2)
+        && !((command == QLatin1String("refresh-default") || command == QLatin1String("refresh-integrated"))
+             && args.size() == 1))
         return Usage();
 
     DemoWorkspace workspace(workspaceDir);
@@ -163,8 +165,9 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
     }
     RewritePort(db, apps, port);
     db.CloseConn();
-    line(stdout, QStringLiteral("local store: ") + store.BaseUrl() + QStringLiteral(" serving ")
-                     + QDir::toNativeSeparators(packages));
+    line(stdout,
+         QStringLiteral("local store: ") + store.BaseUrl() + QStringLiteral(" serving ")
+             + QDir::toNativeSeparators(packages));
 
     // The host has its desktop page open: failures of the database object are reported there.
     App().objTab = frame->Page(QStringLiteral("Desktop"));
@@ -175,8 +178,9 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
         MsgBox::Handler previous;
         ~RestoreBoxes() { MsgBox::SetHandler(previous); }
     } restoreBoxes{MsgBox::SetHandler([](const MsgBox::Request &box) {
-        line(stdout, QStringLiteral("[") + (box.title.isEmpty() ? MsgBox::DefaultTitle : box.title)
-                         + QStringLiteral("] ") + QString(box.text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        line(stdout,
+             QStringLiteral("[") + (box.title.isEmpty() ? MsgBox::DefaultTitle : box.title) + QStringLiteral("] ")
+                 + QString(box.text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         switch (box.buttons()) {
         case MsgBox::OKOnly:
         case MsgBox::OKCancel:
@@ -209,8 +213,9 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
             if (progressShown)
                 std::fprintf(stdout, "\n");
             progressShown = false;
-            line(stdout, QStringLiteral("Completed: ") + appId
-                             + (ok ? QStringLiteral(" installed") : QStringLiteral(" failed: ") + message));
+            line(stdout,
+                 QStringLiteral("Completed: ") + appId
+                     + (ok ? QStringLiteral(" installed") : QStringLiteral(" failed: ") + message));
             (ok ? succeeded : failed) += 1;
             trash = true;
         },
@@ -247,10 +252,12 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
     App().objTab.reset();
 
     if (isAdd && started == 0) {
-        line(stderr, QStringLiteral("orba-host: no install started for ") + args.value(1)
-                         + QStringLiteral(" (unknown app or no download address)"));
+        line(stderr,
+             QStringLiteral("orba-host: no install started for ") + args.value(1)
+                 + QStringLiteral(" (unknown app or no download address)"));
         return 1;
     }
-    line(stdout, QStringLiteral("%1 install(s) started, %2 succeeded, %3 failed").arg(started).arg(succeeded).arg(failed));
+    line(stdout,
+         QStringLiteral("%1 install(s) started, %2 succeeded, %3 failed").arg(started).arg(succeeded).arg(failed));
     return failed == 0 && succeeded == started ? 0 : 1;
 }

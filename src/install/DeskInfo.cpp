@@ -6,25 +6,25 @@
 namespace DeskInfo {
 namespace {
 
-QString Pair(const QString &key, const QString &value)
-{
-    return key + QLatin1Char('=') + value;
-}
-
-QString Column(const Recordset &rs, const QString &name)
-{
-    return Variant::ToTextOrEmpty(rs.Fields(name));
-}
-
-// The pairs both function forms share after FSubFuncID.
-void CommonPairs(QStringList &pairs, const Recordset &rs)
-{
-    for (const char *key : {"FClassName", "FFuncType", "FClassParam", "FFuncName", "FHelpTitle", "FProjectID",
-                            "FHelpFile"}) {
-        const QString k = QString::fromLatin1(key);
-        pairs << Pair(k, Column(rs, k));
+    QString Pair(const QString &key, const QString &value)
+    {
+        return key + QLatin1Char('=') + value;
     }
-}
+
+    QString Column(const Recordset &rs, const QString &name)
+    {
+        return Variant::ToTextOrEmpty(rs.Fields(name));
+    }
+
+    // The pairs both function forms share after FSubFuncID.
+    void CommonPairs(QStringList &pairs, const Recordset &rs)
+    {
+        for (const char *key :
+             {"FClassName", "FFuncType", "FClassParam", "FFuncName", "FHelpTitle", "FProjectID", "FHelpFile"}) {
+            const QString k = QString::fromLatin1(key);
+            pairs << Pair(k, Column(rs, k));
+        }
+    }
 
 } // namespace
 

@@ -56,7 +56,8 @@ bool IsTradeLineCode(const QString &code, Qt::CaseSensitivity cs)
 
 bool IsModuleFormCode(const QString &code)
 {
-    return IsTradeLineCode(code, Qt::CaseInsensitive) || code.compare(QLatin1String("PXC-01"), Qt::CaseInsensitive) == 0;
+    return IsTradeLineCode(code, Qt::CaseInsensitive)
+        || code.compare(QLatin1String("PXC-01"), Qt::CaseInsensitive) == 0;
 }
 
 void ThrowObjectNotSet()

@@ -36,9 +36,9 @@ std::shared_ptr<HostTab> RequirePage(HostFrame &frame, const QString &name);
 
 } // namespace Install
 
-using Install::Sep;
 using Install::EndsWithSeparator;
 using Install::IsTradeLineCode;
-using Install::RequireLogin;
 using Install::RequireData;
+using Install::RequireLogin;
 using Install::RequirePage;
+using Install::Sep;

@@ -57,7 +57,8 @@ bool clsAddApp::readRows(const QString &statement, const QVariantList &params, R
 
 void clsAddApp::deleteDeskItem(const QString &name)
 {
-    db().Execute(QStringLiteral("delete from t_AP_DeskItem where FUserID=? and FName=?"), QVariantList{userParam(), name});
+    db().Execute(QStringLiteral("delete from t_AP_DeskItem where FUserID=? and FName=?"),
+                 QVariantList{userParam(), name});
 }
 
 void clsAddApp::SetPlatFrame(const std::shared_ptr<HostFrame> &frame)
@@ -83,11 +84,10 @@ void clsAddApp::SetPlatFrame(const std::shared_ptr<HostFrame> &frame)
     if (m_sProductID == QLatin1String("PXD-01")) {
         m_sPicPath = GetProductPath(login->ProductVersion()) + graphics;
     } else if (IsTradeLineCode(m_sProductID, Qt::CaseSensitive)) {
-        m_sPicPath = Registry::ReadValue(GetEditionRegKey(m_sProductID), Orba::RegValuePath, QString())
-                     + Sep + graphics;
+        m_sPicPath
+            = Registry::ReadValue(GetEditionRegKey(m_sProductID), Orba::RegValuePath, QString()) + Sep + graphics;
     } else if (m_sProductID == QLatin1String("PXC-01")) {
-        m_sPicPath = Registry::ReadValue(Orba::RetailProductRegKey, Orba::RegValuePath, QString()) + Sep
-                     + graphics;
+        m_sPicPath = Registry::ReadValue(Orba::RetailProductRegKey, Orba::RegValuePath, QString()) + Sep + graphics;
     }
 }
 
@@ -117,9 +117,11 @@ bool clsAddApp::WriteAppLog(const QString &sFuncID, const QString &sLogDesc, con
                             const QString &sVisitPos)
 {
     try {
-        const bool exists = db().ExistsData(QStringLiteral("select 1 from t_AP_LogFunction where FFunctionID=?"), QVariantList{sFuncID});
+        const bool exists = db().ExistsData(QStringLiteral("select 1 from t_AP_LogFunction where FFunctionID=?"),
+                                            QVariantList{sFuncID});
         if (!sCaption.isEmpty() && !exists) {
-            db().Execute(QStringLiteral("insert into t_AP_LogFunction (FFunctionID,FName,FNeedSend) values (?,?,1)"), QVariantList{sFuncID, sCaption});
+            db().Execute(QStringLiteral("insert into t_AP_LogFunction (FFunctionID,FName,FNeedSend) values (?,?,1)"),
+                         QVariantList{sFuncID, sCaption});
         }
         if (!m_PlatFrame)
             throw OrbaError(OrbaError::ObjectRequired, QString(), QStringLiteral("Object variable not set"));
@@ -132,7 +134,8 @@ bool clsAddApp::WriteAppLog(const QString &sFuncID, const QString &sLogDesc, con
 
 QString clsAddApp::TraceFilePath()
 {
-    const QString set = Registry::GetSetting(Orba::TraceSettingApp, Orba::TraceSettingSection, Orba::TraceFileSettingKey);
+    const QString set
+        = Registry::GetSetting(Orba::TraceSettingApp, Orba::TraceSettingSection, Orba::TraceFileSettingKey);
     if (!set.isEmpty())
         return set;
     QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -166,7 +169,8 @@ qint32 clsAddApp::GetNextDeskIndex()
             return 0;
         qint32 next = 1;
         if (rs && !rs->Eof())
-            next = static_cast<qint32>(Variant::Val(Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FMaxIndex"))))) + 1;
+            next = static_cast<qint32>(Variant::Val(Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FMaxIndex")))))
+                + 1;
         rs->Close();
         return next;
     } catch (...) {

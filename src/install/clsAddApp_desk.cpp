@@ -1,7 +1,7 @@
 // Desk items of apps and of host functions, and the function list per product.
-#include "clsAddApp.h"
 #include "DeskInfo.h"
 #include "InstallPaths.h"
+#include "clsAddApp.h"
 #include "host/HostFrame.h"
 #include "platform/db/ByteFile.h"
 #include "platform/db/Recordset.h"
@@ -33,8 +33,9 @@ bool clsAddApp::AddHXToDesk(const QString &sProductID)
             params << id;
         }
         if (!readRows(QStringLiteral("select a.* from t_AP_Application a inner join t_AP_UserApp b"
-                                              " on a.FID=b.FAppID where b.FUserID=? and a.FID in (")
-                                   + marks.join(QLatin1Char(',')) + QLatin1Char(')'), params, rs))
+                                     " on a.FID=b.FAppID where b.FUserID=? and a.FID in (")
+                          + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                      params, rs))
             return false;
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString fid = Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FID")));
@@ -89,8 +90,8 @@ QString clsAddApp::GetFuncListSQL(QVariantList *params) const
     const QString code = m_sProductID.toUpper();
     if (!Install::IsModuleFormCode(code))
         return QStringLiteral("select b.*,c.FHelpFile") + crlf
-               + QStringLiteral(" from t_MF_FuncElement b,t_MF_SubModule c") + crlf
-               + QStringLiteral(" where c.FID=b.FOrbaSubID") + crlf;
+            + QStringLiteral(" from t_MF_FuncElement b,t_MF_SubModule c") + crlf
+            + QStringLiteral(" where c.FID=b.FOrbaSubID") + crlf;
 
     const bool retail = code == QLatin1String("PXC-01");
     int appType = 4;
@@ -101,15 +102,16 @@ QString clsAddApp::GetFuncListSQL(QVariantList *params) const
     if (params)
         params->append(userParam());
     const QString type = QString::number(appType);
-    return QStringLiteral("select distinct b.FIndex,d.FFuncID as FID,0 as FSubFuncID,d.*,a.FHelpFile,c.FName as ShortcutName")
-           + crlf + QStringLiteral(" from t_MF_SubModule a") + crlf
-           + QStringLiteral(" inner join t_MF_ModuleFunc b on a.FModuleID=b.FModuleID and a.FAppType=") + type
-           + QStringLiteral(" and b.FAppType=") + type + crlf
-           + QStringLiteral(" inner join t_MF_FuncInfo d on d.FFuncID=b.FFuncID")
-           + (retail ? QString() : QStringLiteral(" and d.FFuncID not in (11,12,13)")) + crlf
-           + QStringLiteral(" left join (select FName from t_AP_DeskItem where FUserID=?) c"
-                            " on c.FName=isnull(d.FName,d.FFuncID)")
-           + crlf;
+    return QStringLiteral(
+               "select distinct b.FIndex,d.FFuncID as FID,0 as FSubFuncID,d.*,a.FHelpFile,c.FName as ShortcutName")
+        + crlf + QStringLiteral(" from t_MF_SubModule a") + crlf
+        + QStringLiteral(" inner join t_MF_ModuleFunc b on a.FModuleID=b.FModuleID and a.FAppType=") + type
+        + QStringLiteral(" and b.FAppType=") + type + crlf
+        + QStringLiteral(" inner join t_MF_FuncInfo d on d.FFuncID=b.FFuncID")
+        + (retail ? QString() : QStringLiteral(" and d.FFuncID not in (11,12,13)")) + crlf
+        + QStringLiteral(" left join (select FName from t_AP_DeskItem where FUserID=?) c"
+                         " on c.FName=isnull(d.FName,d.FFuncID)")
+        + crlf;
 }
 
 bool clsAddApp::AddFuncElementDeskItem(const QString &sName)
@@ -136,7 +138,8 @@ bool clsAddApp::addFuncDeskItem(const QString &sName, bool moduleForm)
         const QString list = GetFuncListSQL(&params);
         params << sName;
         if (!readRows(QStringLiteral("select * from (") + list
-                                   + QStringLiteral(") V where isnull(FName,cast(FID as varchar(30)))=?"), params, rs))
+                          + QStringLiteral(") V where isnull(FName,cast(FID as varchar(30)))=?"),
+                      params, rs))
             return false;
         if (!db().Query(EmptyDeskItems, add, Db::adOpenStatic, Db::adLockOptimistic))
             return false;
@@ -153,7 +156,8 @@ bool clsAddApp::addFuncDeskItem(const QString &sName, bool moduleForm)
                     icon.clear();
             }
             if (icon.isEmpty())
-                icon = LoadResFile(QStringLiteral("Bill"), QStringLiteral("CUSTOM"), QStringLiteral("ico"), 2).toString();
+                icon = LoadResFile(QStringLiteral("Bill"), QStringLiteral("CUSTOM"), QStringLiteral("ico"), 2)
+                           .toString();
 
             const QString info = moduleForm ? DeskInfo::ModuleForm(*rs, icon) : DeskInfo::ElementForm(*rs, icon);
             add->AddNew();

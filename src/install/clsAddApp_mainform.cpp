@@ -1,8 +1,8 @@
 // Keeping the user's host desktop tidy: the purge of stale desk items and the import of the
 // functions the user placed on the host's main form.
-#include "clsAddApp.h"
 #include "DeskInfo.h"
 #include "InstallPaths.h"
+#include "clsAddApp.h"
 #include "host/HostFrame.h"
 #include "host/HostLogin.h"
 #include "platform/db/Recordset.h"
@@ -18,8 +18,12 @@
 namespace {
 
 const QString BossName = QStringLiteral("OrbaBOSSRpt");
-const QStringList HostPages{QStringLiteral("SeqBook"),       QStringLiteral("BaseInfo"), QStringLiteral("Report"),
-                            QStringLiteral("PendingRemind"), QStringLiteral("Warning"),  QStringLiteral("Schedule"),
+const QStringList HostPages{QStringLiteral("SeqBook"),
+                            QStringLiteral("BaseInfo"),
+                            QStringLiteral("Report"),
+                            QStringLiteral("PendingRemind"),
+                            QStringLiteral("Warning"),
+                            QStringLiteral("Schedule"),
                             BossName};
 
 QString HostPageList()
@@ -66,13 +70,13 @@ void clsAddApp::PurgeDeskItems()
         if (Install::IsModuleFormCode(m_sProductID)) {
             const QString code = m_sProductID.toUpper();
             const QString type = code == QLatin1String("PXB-01") ? QStringLiteral("1")
-                                 : code == QLatin1String("PXB-02") ? QStringLiteral("2")
-                                                                   : QStringLiteral("4");
+                : code == QLatin1String("PXB-02")                ? QStringLiteral("2")
+                                                                 : QStringLiteral("4");
             funcs = QStringLiteral("select d.FFuncID as FID,d.FName from (t_MF_SubModule a inner join t_MF_ModuleFunc b"
                                    " on a.FModuleID=b.FModuleID) inner join t_MF_FuncInfo d on d.FFuncID=b.FFuncID"
                                    " where a.FAppType=")
-                    + type + QStringLiteral(" and b.FAppType=") + type
-                    + (code == QLatin1String("PXC-01") ? QString() : QStringLiteral(" and d.FFuncID not in (11,12,13)"));
+                + type + QStringLiteral(" and b.FAppType=") + type
+                + (code == QLatin1String("PXC-01") ? QString() : QStringLiteral(" and d.FFuncID not in (11,12,13)"));
             listParams.clear();
         } else {
             funcs = list;
@@ -85,7 +89,8 @@ void clsAddApp::PurgeDeskItems()
             return; // without the function list nothing can be told stale
         }
         if (db().QueryForRead(QStringLiteral("select a.FID,a.FName from t_AP_Application a,t_AP_UserApp b"
-                                             " where b.FAppID=a.FID and b.FUserID=?"), rs, QVariantList{userParam()})
+                                             " where b.FAppID=a.FID and b.FUserID=?"),
+                              rs, QVariantList{userParam()})
             && rs) {
             for (; !rs->Eof(); rs->MoveNext()) {
                 QString name = Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FName")));
@@ -96,7 +101,8 @@ void clsAddApp::PurgeDeskItems()
             return;
         }
         QStringList stale;
-        if (db().QueryForRead(QStringLiteral("select distinct FName from t_AP_DeskItem where FUserID=?"), rs, QVariantList{userParam()})
+        if (db().QueryForRead(QStringLiteral("select distinct FName from t_AP_DeskItem where FUserID=?"), rs,
+                              QVariantList{userParam()})
             && rs) {
             for (; !rs->Eof(); rs->MoveNext()) {
                 const QVariant name = rs->Fields(QStringLiteral("FName"));
@@ -137,11 +143,10 @@ void clsAddApp::ImportMainFormDeskItems()
             return;
         if (!m_PlatFrame)
             Install::ThrowObjectNotSet();
-        const QString iconFolder =
-            m_sProductID == QLatin1String("PXD-01")
-                ? GetProductPath(RequireLogin(*m_PlatFrame)->ProductVersion()) + QStringLiteral("Graphics") + Sep
-                      + QStringLiteral("MainForm") + Sep
-                : QString();
+        const QString iconFolder = m_sProductID == QLatin1String("PXD-01")
+            ? GetProductPath(RequireLogin(*m_PlatFrame)->ProductVersion()) + QStringLiteral("Graphics") + Sep
+                + QStringLiteral("MainForm") + Sep
+            : QString();
 
         RecordsetPtr add;
         if (!db().Query(QStringLiteral("select * from t_AP_DeskItem where 0=1"), add, Db::adOpenStatic,
@@ -149,13 +154,17 @@ void clsAddApp::ImportMainFormDeskItems()
             return;
         const auto preferred = [&](const QString &name) {
             return db().ExistsData(QStringLiteral("select 1 from t_AP_PreferApp where FAppType=0 and FIsLocal=1"
-                                                  " and FUserID=? and FName=?"), QVariantList{userParam(), name});
+                                                  " and FUserID=? and FName=?"),
+                                   QVariantList{userParam(), name});
         };
         const auto onDesk = [&](const QString &name) {
-            return db().ExistsData(QStringLiteral("select 1 from t_AP_DeskItem where FUserID=? and FName=?"), QVariantList{userParam(), name});
+            return db().ExistsData(QStringLiteral("select 1 from t_AP_DeskItem where FUserID=? and FName=?"),
+                                   QVariantList{userParam(), name});
         };
         const auto givePreference = [&](const QString &name) {
-            db().Execute(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType) values (?,?,1,0)"), QVariantList{userParam(), name});
+            db().Execute(
+                QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType) values (?,?,1,0)"),
+                QVariantList{userParam(), name});
         };
 
         if (!preferred(BossName) && !onDesk(BossName)) {
@@ -181,7 +190,8 @@ void clsAddApp::ImportMainFormDeskItems()
                                " inner join (select FName,max(FID) as FMaxID from t_MF_FuncElement group by FName) v"
                                " on b.FName=v.FName and b.FID=v.FMaxID"
                                " where a.FUserID=? and b.FDetailFuncType=0 and b.FOrbaSubID<>10"
-                               " order by b.FName"), rs, QVariantList{userParam()}))
+                               " order by b.FName"),
+                rs, QVariantList{userParam()}))
             return;
         for (; rs && !rs->Eof(); rs->MoveNext()) {
             const QString name = NameOf(*rs, QStringLiteral("FName"), QStringLiteral("FID"));
@@ -198,7 +208,7 @@ void clsAddApp::ImportMainFormDeskItems()
                 MsgBox::Show(QStringLiteral("没有找到图片：") + icon, MsgBox::OKOnly, MsgBox::DefaultTitle);
 
             const QString info = QStringLiteral("FID=") + Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FID")))
-                                 + QLatin1Char('|') + DeskInfo::ElementForm(*rs, icon);
+                + QLatin1Char('|') + DeskInfo::ElementForm(*rs, icon);
             add->AddNew();
             add->SetField(QStringLiteral("FUserID"), userParam());
             add->SetField(QStringLiteral("FName"), name);

@@ -1,6 +1,6 @@
 // The host's refreshes: default items and apps the user lacks, and host-integrated apps.
-#include "clsAddApp.h"
 #include "InstallPaths.h"
+#include "clsAddApp.h"
 #include "host/HostFrame.h"
 #include "host/HostLogin.h"
 #include "platform/db/Recordset.h"
@@ -20,7 +20,8 @@ void clsAddApp::RefreshDefaultApp()
         if (!db().QueryForRead(QStringLiteral("select distinct a.FName from t_AP_PreferApp a"
                                               " where a.FAppType=0 and a.FIsLocal=1 and a.FUserID=0"
                                               " and not exists (select 1 from t_AP_PreferApp u where u.FUserID=?"
-                                              " and u.FAppType=0 and u.FIsLocal=1 and u.FName=a.FName)"), rs, QVariantList{userParam()}))
+                                              " and u.FAppType=0 and u.FIsLocal=1 and u.FName=a.FName)"),
+                               rs, QVariantList{userParam()}))
             return;
         const bool moduleForm = Install::IsModuleFormCode(m_sProductID);
         for (; rs && !rs->Eof(); rs->MoveNext()) {
@@ -34,7 +35,8 @@ void clsAddApp::RefreshDefaultApp()
                 AddFuncElementDeskItem(name);
             db().Execute(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType)"
                                         " select ?,FName,FIsLocal,FAppType from t_AP_PreferApp"
-                                        " where FAppType=0 and FIsLocal=1 and FUserID=0 and FName=?"), QVariantList{userParam(), name});
+                                        " where FAppType=0 and FIsLocal=1 and FUserID=0 and FName=?"),
+                         QVariantList{userParam(), name});
             Tick::DoEvents();
         }
         if (rs)
@@ -47,7 +49,8 @@ void clsAddApp::RefreshDefaultApp()
                                               " inner join t_AP_PreferApp a on a.FName=b.FName"
                                               " where a.FAppType=0 and a.FIsLocal=0 and a.FUserID=0"
                                               " and not exists (select 1 from t_AP_PreferApp u where u.FUserID=?"
-                                              " and u.FAppType=0 and u.FIsLocal=0 and u.FName=a.FName)"), apps, QVariantList{userParam()}))
+                                              " and u.FAppType=0 and u.FIsLocal=0 and u.FName=a.FName)"),
+                               apps, QVariantList{userParam()}))
             return;
         for (; apps && !apps->Eof(); apps->MoveNext()) {
             QString id = Variant::ToText(apps->Fields(QStringLiteral("FID")));
@@ -73,7 +76,7 @@ void clsAddApp::RefreshIOrbaApp()
         if (!m_PlatFrame)
             Install::ThrowObjectNotSet();
         const QString pattern = RequireLogin(*m_PlatFrame)->AppPlatPath() + Sep + QStringLiteral("AppService") + Sep
-                                + QStringLiteral("$ProductID$") + Sep + QStringLiteral("Config.XML");
+            + QStringLiteral("$ProductID$") + Sep + QStringLiteral("Config.XML");
         RecordsetPtr rs;
         if (!db().QueryForRead(QStringLiteral("select b.FID,b.FUpdateDate,b.FCurrentDate,b.FCaption,b.FName"
                                               " from t_AP_PreferApp a inner join t_AP_Application b on a.FName=b.FName"
@@ -89,7 +92,8 @@ void clsAddApp::RefreshIOrbaApp()
             const QVariant updated = rs->Fields(QStringLiteral("FUpdateDate"));
             const QVariant current = rs->Fields(QStringLiteral("FCurrentDate"));
             if (!needed)
-                needed = IsBlank(updated) || IsBlank(current) || Variant::ToDate(current).secsTo(Variant::ToDate(updated)) > 0;
+                needed = IsBlank(updated) || IsBlank(current)
+                    || Variant::ToDate(current).secsTo(Variant::ToDate(updated)) > 0;
             if (needed)
                 AddHXApp(id, true, true);
         }

@@ -1,6 +1,6 @@
 // The install road of one app: from AddHXApp through the download to the Completed event.
-#include "clsAddApp.h"
 #include "InstallPaths.h"
+#include "clsAddApp.h"
 #include "download/CDLTasks.h"
 #include "host/HostData.h"
 #include "host/HostFrame.h"
@@ -23,7 +23,7 @@ const QString TraceTitle = QStringLiteral("下载网上应用");
 QString MakeTag(bool bDefaultApp, bool bRefreshControlForm)
 {
     return QStringLiteral("IsDefaultApp=") + (bDefaultApp ? QLatin1Char('1') : QLatin1Char('0'))
-           + QStringLiteral("IsRefreshControlForm=") + (bRefreshControlForm ? QLatin1Char('1') : QLatin1Char('0'));
+        + QStringLiteral("IsRefreshControlForm=") + (bRefreshControlForm ? QLatin1Char('1') : QLatin1Char('0'));
 }
 
 void MakeFolder(const QString &path)
@@ -39,7 +39,8 @@ void clsAddApp::AddHXApp(QString &sProductID, bool bDefaultApp, bool bRefreshCon
     // Every failure before the task is queued ends here quietly: no folder, no task, no event.
     Trap([&] {
         RecordsetPtr rs;
-        if (!db().QueryForRead(QStringLiteral("select FCaption,FName,FDownloadURL from t_AP_Application where FID=?"), rs, QVariantList{sProductID}))
+        if (!db().QueryForRead(QStringLiteral("select FCaption,FName,FDownloadURL from t_AP_Application where FID=?"),
+                               rs, QVariantList{sProductID}))
             return;
         if (!rs || rs->Eof())
             return;
@@ -125,8 +126,8 @@ void clsAddApp::onCompleted(CDLTask *task)
             } else {
                 if (!m_PlatFrame)
                     Install::ThrowObjectNotSet();
-                const QVariant registered =
-                    RequireData(*m_PlatFrame)->SetupAppInfo(saveDir + Sep + QStringLiteral("config.xml"));
+                const QVariant registered
+                    = RequireData(*m_PlatFrame)->SetupAppInfo(saveDir + Sep + QStringLiteral("config.xml"));
                 if (Variant::IsNull(registered) || !Variant::ToBool(registered)) {
                     errText = QStringLiteral("安装失败!");
                 } else {
@@ -138,25 +139,26 @@ void clsAddApp::onCompleted(CDLTask *task)
             }
             if (errText.isEmpty()) {
                 // The app's template preference, once per user.
-                db().Execute(QStringLiteral(
-                                 "insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType)"
-                                 " select ?,a.FName,a.FIsLocal,a.FAppType from t_AP_PreferApp a"
-                                 " where a.FUserID=0 and a.FAppType=0 and a.FIsLocal=0"
-                                 " and a.FName=(select b.FName from t_AP_Application b where b.FID=?)"
-                                 " and not exists (select 1 from t_AP_PreferApp c where c.FUserID=?"
-                                 " and c.FName=a.FName and c.FAppType=0 and c.FIsLocal=0)"),
+                db().Execute(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType)"
+                                            " select ?,a.FName,a.FIsLocal,a.FAppType from t_AP_PreferApp a"
+                                            " where a.FUserID=0 and a.FAppType=0 and a.FIsLocal=0"
+                                            " and a.FName=(select b.FName from t_AP_Application b where b.FID=?)"
+                                            " and not exists (select 1 from t_AP_PreferApp c where c.FUserID=?"
+                                            " and c.FName=a.FName and c.FAppType=0 and c.FIsLocal=0)"),
                              {userParam(), appID, userParam()});
             } else {
-                WriteTraceLog(TraceTitle, errText + QStringLiteral(":ProductID=") + appID + QStringLiteral(";Tag=")
-                                              + tag + QStringLiteral(";URL=") + url);
+                WriteTraceLog(TraceTitle,
+                              errText + QStringLiteral(":ProductID=") + appID + QStringLiteral(";Tag=") + tag
+                                  + QStringLiteral(";URL=") + url);
             }
             refreshDesktop();
             bool ok = errText.isEmpty();
             raised = true;
             Q_EMIT Completed(ok, errText, appID, bTrash);
         } else {
-            WriteTraceLog(TraceTitle, QStringLiteral("下载失败:ProductID=") + appID + QStringLiteral(";Tag=") + tag
-                                          + QStringLiteral(";URL=") + url);
+            WriteTraceLog(TraceTitle,
+                          QStringLiteral("下载失败:ProductID=") + appID + QStringLiteral(";Tag=") + tag
+                              + QStringLiteral(";URL=") + url);
             bool ok = false;
             QString message = taskErr;
             raised = true;
@@ -178,19 +180,23 @@ void clsAddApp::onCompleted(CDLTask *task)
 bool clsAddApp::AddUserApp(const QString &sAppID)
 {
     try {
-        db().Execute(QStringLiteral("delete from t_AP_UserApp where FAppID=? and FUserID=?"), QVariantList{sAppID, userParam()});
+        db().Execute(QStringLiteral("delete from t_AP_UserApp where FAppID=? and FUserID=?"),
+                     QVariantList{sAppID, userParam()});
         RecordsetPtr rs;
         if (!db().QueryForRead(QStringLiteral("select top 1 a.FGroupID,b.FName,b.FCaption from t_AP_UserAppGroup a"
                                               " inner join t_AP_Application b on a.FType=b.FGroupID"
                                               " where b.FID=? and (a.FUserID=0 or a.FUserID=?)"
-                                              " order by a.FUserID desc"), rs, QVariantList{sAppID, userParam()}))
+                                              " order by a.FUserID desc"),
+                               rs, QVariantList{sAppID, userParam()}))
             return false;
         if (!rs || rs->Eof())
             return false;
         const QVariant group = rs->Fields(QStringLiteral("FGroupID"));
         rs->Close();
-        db().Execute(QStringLiteral("insert into t_AP_UserApp (FUserID,FAppID,FGroupID) values (?,?,?)"), QVariantList{userParam(), sAppID, group});
-        db().Execute(QStringLiteral("update t_AP_Application set FCurrentDate=FUpdateDate where FID=?"), QVariantList{sAppID});
+        db().Execute(QStringLiteral("insert into t_AP_UserApp (FUserID,FAppID,FGroupID) values (?,?,?)"),
+                     QVariantList{userParam(), sAppID, group});
+        db().Execute(QStringLiteral("update t_AP_Application set FCurrentDate=FUpdateDate where FID=?"),
+                     QVariantList{sAppID});
         return true;
     } catch (...) {
         return false;
@@ -202,13 +208,14 @@ bool clsAddApp::ExtractPackage(const QString &sArchive, const QString &sDest, bo
     try {
         if (sArchive.isEmpty() || !Install::FileExists(sArchive)) {
             if (bShowMsg)
-                MsgBox::Show(QStringLiteral("需要解压的文件不存在！") + QStringLiteral("\r\n") + sArchive, MsgBox::OKOnly,
-                             MsgBox::DefaultTitle);
+                MsgBox::Show(QStringLiteral("需要解压的文件不存在！") + QStringLiteral("\r\n") + sArchive,
+                             MsgBox::OKOnly, MsgBox::DefaultTitle);
             return false;
         }
         if (QFileInfo(sArchive).size() == 0) {
             if (bShowMsg)
-                MsgBox::Show(QStringLiteral("需要解压的文件大小为0字节，无法解压！") + QStringLiteral("\r\n") + sArchive,
+                MsgBox::Show(QStringLiteral("需要解压的文件大小为0字节，无法解压！") + QStringLiteral("\r\n")
+                                 + sArchive,
                              MsgBox::OKOnly, MsgBox::DefaultTitle);
             return false;
         }

@@ -1,12 +1,12 @@
 // What damaged, malicious and incomplete packages get: no user-app row, no desk item, nothing
 // written outside the app's folder, and the unpack message boxes only for a tile's app.
 #include "InstallEnv.h"
+#include "host/demo/AppConfig.h"
 #include "support/MsgBoxRecorder.h"
 #include "support/RarFixtures.h"
-#include "host/demo/AppConfig.h"
-#include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +23,7 @@ struct BadCase {
     RarFixtures::Bad kind;
 };
 
-class BadArchive : public ::testing::TestWithParam<BadCase> {};
+class BadArchive : public ::testing::TestWithParam<BadCase> { };
 
 TEST_P(BadArchive, FailsToUnpackAndWritesNothingOutside)
 {
@@ -75,7 +75,7 @@ struct ConfigCase {
     const char *config; // nullptr: no config.xml in the package
 };
 
-class BadConfig : public ::testing::TestWithParam<ConfigCase> {};
+class BadConfig : public ::testing::TestWithParam<ConfigCase> { };
 
 TEST_P(BadConfig, PackageTheHostCannotRegisterFailsToInstall)
 {

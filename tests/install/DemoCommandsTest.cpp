@@ -12,7 +12,8 @@ namespace {
 
 QString HostProgram()
 {
-    return qEnvironmentVariable("ORBA_BUILD_DIR", QStringLiteral(ORBA_TEST_BUILD_DIR)) + QStringLiteral("/apps/host/orba-host");
+    return qEnvironmentVariable("ORBA_BUILD_DIR", QStringLiteral(ORBA_TEST_BUILD_DIR))
+        + QStringLiteral("/apps/host/orba-host");
 }
 
 struct HostRun {
@@ -69,7 +70,8 @@ TEST(DemoCommands, AddInstallsAFreeAppOfTheSeed)
     const QString db = dir.path() + QStringLiteral("/company.db");
     EXPECT_EQ(Count(db, QStringLiteral("select count(*) from t_AP_UserApp where FUserID=1 and FAppID='1001'")), 1);
     EXPECT_EQ(Count(db, QStringLiteral("select count(*) from t_AP_DeskItem where FUserID=1 and FName='HX_Attend'")), 1);
-    EXPECT_EQ(Count(db, QStringLiteral("select count(*) from t_AP_PreferApp where FUserID=1 and FName='HX_Attend'")), 1);
+    EXPECT_EQ(Count(db, QStringLiteral("select count(*) from t_AP_PreferApp where FUserID=1 and FName='HX_Attend'")),
+              1);
 
     // An app that does not exist starts nothing and fails the command.
     const HostRun unknown = OrbaHost(dir.path(), {QStringLiteral("add"), QStringLiteral("no-such-app")});

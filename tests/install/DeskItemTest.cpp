@@ -137,11 +137,11 @@ struct FuncListCase {
     const char *name;
     const char *product;
     const char *mustHave; // a piece of the statement
-    bool excludes;        // functions 11, 12 and 13 left out
+    bool excludes; // functions 11, 12 and 13 left out
     bool moduleForm;
 };
 
-class FuncList : public ::testing::TestWithParam<FuncListCase> {};
+class FuncList : public ::testing::TestWithParam<FuncListCase> { };
 
 TEST_P(FuncList, FollowsTheProductCode)
 {
@@ -296,7 +296,8 @@ TEST_F(FuncDesk, AccessDialectGivesFalse)
 TEST_F(FuncDesk, RunTimeErrorIsReportedToTheFrameOnce)
 {
     open(QStringLiteral("PXD-01"));
-    env->db.exec(QStringLiteral("create trigger no_desk before insert on t_AP_DeskItem begin select raise(abort,'refused'); end"));
+    env->db.exec(QStringLiteral(
+        "create trigger no_desk before insert on t_AP_DeskItem begin select raise(abort,'refused'); end"));
     EXPECT_FALSE(env->add().AddFuncElementDeskItem(QStringLiteral("Account")));
     const auto reports = env->host.callsOf(QStringLiteral("FireRaiseError"));
     ASSERT_EQ(reports.size(), 1u);

@@ -1,8 +1,8 @@
 #include "InstallEnv.h"
-#include "support/RarFixtures.h"
 #include "platform/registry/Registry.h"
 #include "shared/OrbaConstants.h"
 #include "shared/modGlobal.h"
+#include "support/RarFixtures.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -136,7 +136,8 @@ QStringList InstallEnv::refreshedPages() const
 
 void InstallEnv::setRegistryValue(const QString &key, const QString &name, const QString &value)
 {
-    m_registryText += QLatin1Char('[') + key + QStringLiteral("]\n") + name + QLatin1Char('=') + value + QLatin1Char('\n');
+    m_registryText
+        += QLatin1Char('[') + key + QStringLiteral("]\n") + name + QLatin1Char('=') + value + QLatin1Char('\n');
     QFile f(root() + QStringLiteral("/registry.ini"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(m_registryText.toUtf8());

@@ -2,11 +2,11 @@
 // One installation-class test world: a company database file, the fake host signed in on it, a
 // patch folder, a temporary folder, a registry file and per-user settings of its own, and (on first
 // use) the local store server serving RAR packages.
+#include "install/clsAddApp.h"
+#include "rarpack/RarWriter.h"
 #include "support/FakeHost.h"
 #include "support/StoreFixture.h"
 #include "support/TempCompanyDb.h"
-#include "install/clsAddApp.h"
-#include "rarpack/RarWriter.h"
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -23,8 +23,8 @@ public:
     FakeHost host;
 
     QString root() const { return m_root.path(); }
-    QString patchDir() const { return root() + QStringLiteral("/plat"); }    // AppPlatPath, no separator
-    QString tempDir() const { return root() + QStringLiteral("/tmp"); }      // TEMP
+    QString patchDir() const { return root() + QStringLiteral("/plat"); } // AppPlatPath, no separator
+    QString tempDir() const { return root() + QStringLiteral("/tmp"); } // TEMP
     QString installDir() const { return root() + QStringLiteral("/install"); } // the product's PATH
     QString tracePath() const { return root() + QStringLiteral("/trace.txt"); }
     QString appFolder(const QString &appId) const { return patchDir() + QStringLiteral("/AppService/") + appId; }

@@ -33,7 +33,7 @@ struct Road {
     int preferRows() const { return env.db.count(QStringLiteral("t_AP_PreferApp"), QStringLiteral("FUserID=1")); }
 };
 
-class InstallRoad : public ::testing::TestWithParam<int> {};
+class InstallRoad : public ::testing::TestWithParam<int> { };
 
 TEST_P(InstallRoad, SuccessUnpacksRegistersAndWritesTheRows)
 {
@@ -53,7 +53,9 @@ TEST_P(InstallRoad, SuccessUnpacksRegistersAndWritesTheRows)
     ASSERT_EQ(setup.size(), 1u);
     EXPECT_EQ(setup[0].args.value(0).toString(), folder + QStringLiteral("/config.xml"));
 
-    EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FGroupID from t_AP_UserApp where FUserID=1 and FAppID=?"), {Id}).toInt(), 1);
+    EXPECT_EQ(
+        r.env.db.scalar(QStringLiteral("select FGroupID from t_AP_UserApp where FUserID=1 and FAppID=?"), {Id}).toInt(),
+        1);
     EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FCurrentDate from t_AP_Application where FID=?"), {Id}).toString(),
               QStringLiteral("2024-05-01 10:00:00"));
     EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FName from t_AP_DeskItem where FUserID=1")).toString(), Code);
@@ -74,8 +76,9 @@ TEST_P(InstallRoad, SuccessUnpacksRegistersAndWritesTheRows)
     EXPECT_EQ(r.userApps(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, InstallRoad, ::testing::Values(0, 1),
-                         [](const auto &info) { return info.param == 1 ? std::string("Access") : std::string("SqlServer"); });
+INSTANTIATE_TEST_SUITE_P(Dialects, InstallRoad, ::testing::Values(0, 1), [](const auto &info) {
+    return info.param == 1 ? std::string("Access") : std::string("SqlServer");
+});
 
 TEST(InstallRoadOutcome, HostThatDoesNotRegisterFailsTheInstall)
 {
@@ -213,7 +216,8 @@ TEST(InstallRoadTag, BothFlagsGiveTagLogAndVisitPosition)
         EXPECT_EQ(log[0].args.value(0).toString(), Code);
         EXPECT_EQ(log[0].args.value(1).toString(), QString::fromUtf8(c.action) + Caption);
         EXPECT_EQ(log[0].args.value(2).toString(), QString::fromLatin1(c.pos));
-        EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FName from t_AP_LogFunction where FFunctionID=?"), {Code}).toString(),
+        EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FName from t_AP_LogFunction where FFunctionID=?"), {Code})
+                      .toString(),
                   Caption);
         r.env.add().Cancel();
     }
@@ -240,8 +244,10 @@ TEST(InstallRoadStart, AppIdWithAQuoteIsOneValue)
 {
     InstallEnv env;
     const QString id = QStringLiteral("20'01");
-    env.addCatalogueApp(id, QStringLiteral("HX_Q"), QStringLiteral("引号"), env.publish(QStringLiteral("q"), InstallEnv::Package(id)));
-    env.addCatalogueApp(QStringLiteral("2001"), QStringLiteral("HX_Other"), QStringLiteral("其它"), QStringLiteral("http://127.0.0.1:1/x.rar"));
+    env.addCatalogueApp(id, QStringLiteral("HX_Q"), QStringLiteral("引号"),
+                        env.publish(QStringLiteral("q"), InstallEnv::Package(id)));
+    env.addCatalogueApp(QStringLiteral("2001"), QStringLiteral("HX_Other"), QStringLiteral("其它"),
+                        QStringLiteral("http://127.0.0.1:1/x.rar"));
     const auto done = env.install(id);
     EXPECT_TRUE(done.ok) << done.message.toStdString();
     EXPECT_EQ(done.appId, id);
@@ -254,7 +260,8 @@ TEST(InstallRoadStart, AppIdThatNamesAnotherFolderIsRefused)
 {
     InstallEnv env;
     const QString id = QStringLiteral("../../escape");
-    env.addCatalogueApp(id, QStringLiteral("HX_Esc"), QStringLiteral("逃逸"), QStringLiteral("http://127.0.0.1:1/x.rar"));
+    env.addCatalogueApp(id, QStringLiteral("HX_Esc"), QStringLiteral("逃逸"),
+                        QStringLiteral("http://127.0.0.1:1/x.rar"));
     QString s = id;
     env.add().AddHXApp(s);
     EXPECT_EQ(env.add().DLs()->Count(), 0);
@@ -293,13 +300,14 @@ TEST(InstallRoadProgress, DownRateCarriesTheTasksSizes)
     Road r;
     const QByteArray big(3 * 1024 * 1024, 'b');
     r.env.db.exec(QStringLiteral("update t_AP_Application set FDownloadURL=? where FID=?"),
-                  {r.env.publish(QStringLiteral("big"), {RarFixtures::File(QStringLiteral("config.xml"),
-                                                                          InstallEnv::ConfigXml(Id, Caption)),
-                                                        RarFixtures::File(QStringLiteral("big.bin"), big)}),
+                  {r.env.publish(QStringLiteral("big"),
+                                 {RarFixtures::File(QStringLiteral("config.xml"), InstallEnv::ConfigXml(Id, Caption)),
+                                  RarFixtures::File(QStringLiteral("big.bin"), big)}),
                    Id});
     std::vector<std::array<qint32, 3>> rates;
-    QObject::connect(&r.env.add(), &clsAddApp::DownRate,
-                     [&](qint32 size, qint32 down, qint32 speed) { rates.push_back({size, down, speed}); });
+    QObject::connect(&r.env.add(), &clsAddApp::DownRate, [&](qint32 size, qint32 down, qint32 speed) {
+        rates.push_back({size, down, speed});
+    });
     ASSERT_TRUE(r.env.install(Id).ok);
     ASSERT_FALSE(rates.empty());
     for (const auto &rate : rates) {
@@ -313,7 +321,8 @@ TEST(InstallRoadProgress, TwoAppsOfOneQueueBothComplete)
 {
     Road r;
     const QString second = QStringLiteral("2002");
-    r.env.addCatalogueApp(second, QStringLiteral("HX_Two"), QStringLiteral("第二"), r.env.publish(second, InstallEnv::Package(second)));
+    r.env.addCatalogueApp(second, QStringLiteral("HX_Two"), QStringLiteral("第二"),
+                          r.env.publish(second, InstallEnv::Package(second)));
     QString a = Id, b = second;
     r.env.add().AddHXApp(a);
     r.env.add().AddHXApp(b);
@@ -352,15 +361,17 @@ TEST(InstallRoadLife, InstanceDroppedWhileTheExtractorRunsRaisesNothing)
     Road r;
     std::vector<rarpack::Entry> big = InstallEnv::Package(Id);
     for (int i = 0; i < 8; ++i)
-        big.push_back(RarFixtures::File(QStringLiteral("bin/part%1.bin").arg(i), QByteArray(4 * 1024 * 1024, char('a' + i))));
+        big.push_back(
+            RarFixtures::File(QStringLiteral("bin/part%1.bin").arg(i), QByteArray(4 * 1024 * 1024, char('a' + i))));
     r.env.db.exec(QStringLiteral("update t_AP_Application set FDownloadURL=? where FID=?"),
                   {r.env.publish(QStringLiteral("big"), big), Id});
     auto add = std::make_unique<clsAddApp>();
     add->SetPlatFrame(r.env.host.frame);
     add->SetPatchDir(r.env.patchDir());
     int completions = 0;
-    QObject::connect(add.get(), &clsAddApp::Completed, add.get(),
-                     [&](bool &, QString &, QString &, bool &) { ++completions; }, Qt::DirectConnection);
+    QObject::connect(
+        add.get(), &clsAddApp::Completed, add.get(), [&](bool &, QString &, QString &, bool &) { ++completions; },
+        Qt::DirectConnection);
     // Drops the instance as soon as the first unpacked file shows while the extractor still runs.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {

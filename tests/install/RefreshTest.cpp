@@ -137,7 +137,8 @@ TEST_F(Seeded, TradeLineDefaultsUseTheModuleForm)
     env->db.exec(QStringLiteral("delete from t_AP_PreferApp where FIsLocal=0"));
     env->db.exec(QStringLiteral("insert into t_AP_PreferApp values (0,'Account',1,0)"));
     env->add().RefreshDefaultApp();
-    const auto rows = env->db.rows(QStringLiteral("select FInfo from t_AP_DeskItem where FUserID=1 and FName='Account'"));
+    const auto rows
+        = env->db.rows(QStringLiteral("select FInfo from t_AP_DeskItem where FUserID=1 and FName='Account'"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows[0]["FInfo"].toString().endsWith(QStringLiteral("|FCanRunInInit=1")));
     // No import for the trade line: no boss report.
@@ -255,7 +256,7 @@ struct PurgeCase {
     int dataBaseType;
 };
 
-class Purge : public ::testing::TestWithParam<PurgeCase> {};
+class Purge : public ::testing::TestWithParam<PurgeCase> { };
 
 TEST_P(Purge, DeletesOnlyWhatStandsForNothing)
 {
@@ -299,19 +300,22 @@ struct BossCase {
     bool rewritten;
 };
 
-class BossItem : public ::testing::TestWithParam<BossCase> {};
+class BossItem : public ::testing::TestWithParam<BossCase> { };
 
 TEST_P(BossItem, AdvancedVariantGetsThePictureBack)
 {
     const BossCase &c = GetParam();
     InstallEnv env(0, QString::fromLatin1(c.product), QString::fromLatin1(c.version), true);
-    env.db.exec(QStringLiteral("insert into t_AP_DeskItem (FUserID,FName,FOpenParam,FImage,FIndex) values (1,'OrbaBOSSRpt',?,?,0)"),
-                {c.openParam ? QVariant(QString::fromLatin1(c.openParam)) : QVariant(), QByteArray("old")});
+    env.db.exec(
+        QStringLiteral(
+            "insert into t_AP_DeskItem (FUserID,FName,FOpenParam,FImage,FIndex) values (1,'OrbaBOSSRpt',?,?,0)"),
+        {c.openParam ? QVariant(QString::fromLatin1(c.openParam)) : QVariant(), QByteArray("old")});
     env.add().PurgeDeskItems();
     const auto row = env.db.rows(QStringLiteral("select * from t_AP_DeskItem where FName='OrbaBOSSRpt'")).value(0);
     if (c.rewritten) {
         EXPECT_EQ(row["FOpenParam"].toString(), QString());
-        EXPECT_EQ(row["FImage"].toByteArray(), Resources::Bytes(QStringLiteral("BOSSREPORT"), QStringLiteral("CUSTOM")));
+        EXPECT_EQ(row["FImage"].toByteArray(),
+                  Resources::Bytes(QStringLiteral("BOSSREPORT"), QStringLiteral("CUSTOM")));
         EXPECT_EQ(env.refreshedPages(), QStringList{QStringLiteral("Desktop")});
     } else {
         EXPECT_EQ(row["FImage"].toByteArray(), QByteArray("old"));

@@ -91,7 +91,7 @@ struct PicPathCase {
     const char *expected; // relative to the world's root; "" for none
 };
 
-class PicPath : public ::testing::TestWithParam<PicPathCase> {};
+class PicPath : public ::testing::TestWithParam<PicPathCase> { };
 
 TEST_P(PicPath, FollowsTheProductCode)
 {
@@ -104,16 +104,16 @@ TEST_P(PicPath, FollowsTheProductCode)
     EXPECT_EQ(add.PicPath(), expected.isEmpty() ? QString() : env.root() + expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Products, PicPath,
-    ::testing::Values(PicPathCase{"Pxd", "PXD-01", "12.0", "/install/Graphics/MainForm/"},
-                      PicPathCase{"PxdAdvanced", "PXD-01", "12.1", "/install/Advanced/Graphics/MainForm/"},
-                      PicPathCase{"PxdLowerCase", "pxd-01", "12.0", ""},
-                      PicPathCase{"TradeEdition", "PXB-03", "3.0", "/trade/Graphics/MainForm/"},
-                      PicPathCase{"TradeLowerCase", "pxb-03", "3.0", ""},
-                      PicPathCase{"Retail", "PXC-01", "1.0", "/retail/Graphics/MainForm/"},
-                      PicPathCase{"Other", "PXA-02", "1.0", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Products, PicPath,
+                         ::testing::Values(PicPathCase{"Pxd", "PXD-01", "12.0", "/install/Graphics/MainForm/"},
+                                           PicPathCase{"PxdAdvanced", "PXD-01", "12.1",
+                                                       "/install/Advanced/Graphics/MainForm/"},
+                                           PicPathCase{"PxdLowerCase", "pxd-01", "12.0", ""},
+                                           PicPathCase{"TradeEdition", "PXB-03", "3.0", "/trade/Graphics/MainForm/"},
+                                           PicPathCase{"TradeLowerCase", "pxb-03", "3.0", ""},
+                                           PicPathCase{"Retail", "PXC-01", "1.0", "/retail/Graphics/MainForm/"},
+                                           PicPathCase{"Other", "PXA-02", "1.0", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(clsAddAppSetup, EditionWithoutPathGivesTheBareIconFolder)
 {
@@ -239,7 +239,8 @@ TEST(clsAddAppDeskIndex, NextIndexFollowsTheUsersLargest)
     InstallEnv env;
     clsAddApp &add = env.make();
     EXPECT_EQ(add.GetNextDeskIndex(), 1);
-    env.db.exec(QStringLiteral("insert into t_AP_DeskItem (FUserID,FName,FIndex) values (1,'a',0),(1,'b',7),(2,'c',40)"));
+    env.db.exec(
+        QStringLiteral("insert into t_AP_DeskItem (FUserID,FName,FIndex) values (1,'a',0),(1,'b',7),(2,'c',40)"));
     EXPECT_EQ(add.GetNextDeskIndex(), 8);
     env.db.exec(QStringLiteral("delete from t_AP_DeskItem"));
     env.db.exec(QStringLiteral("insert into t_AP_DeskItem (FUserID,FName,FIndex) values (1,'a',NULL)"));
@@ -258,8 +259,10 @@ TEST(clsAddAppLife, CancelEmptiesTheQueueAndReleaseEndsEverything)
 {
     InstallEnv env;
     clsAddApp &add = env.make();
-    add.DLs()->Add(QStringLiteral("K1"), QString(), QStringLiteral("http://127.0.0.1:1/a.rar"), env.patchDir(), QString());
-    add.DLs()->Add(QStringLiteral("K2"), QString(), QStringLiteral("http://127.0.0.1:1/b.rar"), env.patchDir(), QString());
+    add.DLs()->Add(QStringLiteral("K1"), QString(), QStringLiteral("http://127.0.0.1:1/a.rar"), env.patchDir(),
+                   QString());
+    add.DLs()->Add(QStringLiteral("K2"), QString(), QStringLiteral("http://127.0.0.1:1/b.rar"), env.patchDir(),
+                   QString());
     add.Cancel();
     EXPECT_EQ(add.DLs()->Count(), 0);
     add.Cancel(); // on an empty queue too
