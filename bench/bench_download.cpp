@@ -1,6 +1,8 @@
 // Downloads from the local store: the download queue against curl on the same files, in the same run.
 // (a) one 256 MB file; (b) eight 32 MB files queued at once (limit five) against curl --parallel.
-// The store runs as its own process (orba-store), so CPU figures are the client's alone.
+// The store runs as its own process (orba-store), so CPU figures are the client's alone. Both write
+// into a folder in memory (/dev/shm when there is one, or ORBA_BENCH_OUT): on the disk, writeback
+// of the previous round's 256 MB made single rounds of either side several times slower.
 // "orba_s" runs from StartDownload to the queue's last completion report, "orba_transfer_s" to the
 // downloader's last completion; the difference is the reports' 100 ms pacing.
 #include "download/CDLTasks.h"
@@ -10,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,9 +56,17 @@ bool writeRandomFile(const QString &path, qint64 size)
     return true;
 }
 
+QString outputRoot()
+{
+    const QString set = qEnvironmentVariable("ORBA_BENCH_OUT");
+    if (!set.isEmpty())
+        return set;
+    return QFileInfo(QStringLiteral("/dev/shm")).isDir() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+}
+
 struct Bench {
     QTemporaryDir packages;
-    QTemporaryDir out;
+    QTemporaryDir out{outputRoot() + QStringLiteral("/orba-bench-XXXXXX")};
     QProcess store;
     QString base;
 
@@ -192,6 +203,9 @@ void compare(benchmark::State &state, const QStringList &names, qint64 totalByte
             return;
         }
         state.SetIterationTime(a.wall);
+        if (qEnvironmentVariableIsSet("ORBA_BENCH_ROUNDS"))
+            std::fprintf(stderr, "round %d: queue %.3f s (transfer %.3f s), curl %.3f s\n", rounds, a.wall,
+                         a.transfer, b.wall);
         orba += a.wall;
         transfer += a.transfer;
         curl += b.wall;
