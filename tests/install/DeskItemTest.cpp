@@ -124,6 +124,15 @@ TEST_F(AppDesk, QuoteInAnIdIsMatchedAsOneValue)
     EXPECT_FALSE(DeskItem(env, QStringLiteral("HX_Quote")).isEmpty());
 }
 
+TEST(AppDeskAccess, OneStatementServesTheAccessDialect)
+{
+    InstallEnv env(1);
+    env.addCatalogueApp(QStringLiteral("5001"), QStringLiteral("HX_A"), QStringLiteral("甲"), QString());
+    env.db.exec(QStringLiteral("insert into t_AP_UserApp values (1,'5001',1)"));
+    ASSERT_TRUE(env.add().AddHXToDesk(QStringLiteral("5001")));
+    EXPECT_FALSE(DeskItem(env, QStringLiteral("HX_A")).isEmpty());
+}
+
 TEST_F(AppDesk, FailedQueryGivesFalse)
 {
     give(QStringLiteral("5001"));

@@ -317,6 +317,21 @@ TEST(InstallRoadProgress, DownRateCarriesTheTasksSizes)
     EXPECT_TRUE(QFile::exists(r.env.appFolder(Id) + QStringLiteral("/big.bin")));
 }
 
+TEST(InstallRoadProgress, NotFreeWhileDownloading)
+{
+    Road r;
+    r.env.store().Server().SetSlowBody(20000);
+    QString id = Id;
+    r.env.add().AddHXApp(id);
+    EXPECT_FALSE(r.env.add().IsFree());
+    r.env.store().Server().SetSlowBody(0);
+    r.env.add().Cancel();
+    EXPECT_TRUE(r.env.add().IsFree());
+    EXPECT_EQ(r.env.add().DLs()->Count(), 0);
+    QTest::qWait(250);
+    EXPECT_TRUE(r.env.completions.empty()); // a cancelled download reports nothing
+}
+
 TEST(InstallRoadProgress, TwoAppsOfOneQueueBothComplete)
 {
     Road r;
