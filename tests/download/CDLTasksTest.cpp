@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -424,5 +425,24 @@ TEST(CDLTasksShow, WithParentCentresTheWindowInIt)
     const int left = (Units::PixelsToTwips(outer.width()) - Units::PixelsToTwips(view->width())) / 2;
     const int top = (Units::PixelsToTwips(outer.height()) - Units::PixelsToTwips(view->height())) / 2;
     EXPECT_EQ(view->pos(), QPoint(Units::TwipsToPixels(left), Units::TwipsToPixels(top)));
+    delete view;
+}
+
+TEST_F(CDLTasksRun, TheShownWindowFollowsTheQueue)
+{
+    CDLTasks q;
+    QueueEvents events(q);
+    q.Add("App1", "", MakePackage("App1.rar", 2000), Target(), "");
+    q.ShowDownload(nullptr);
+    frmDLView *view = CDLTasks::View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->LV()->topLevelItemCount(), 1);
+    EXPECT_EQ(view->LV()->topLevelItem(0)->text(frmDLView::ColProgress), QStringLiteral("0%"));
+    q.Add("App2", "", MakePackage("App2.rar", 3000), Target(), "");
+    q.StartDownload();
+    ASSERT_TRUE(WaitFor([&] { return events.completed.size() == 2; }));
+    ASSERT_EQ(view->LV()->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(view->LV()->topLevelItem(i)->text(frmDLView::ColProgress), QStringLiteral("100%")) << i;
     delete view;
 }
