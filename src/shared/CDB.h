@@ -32,6 +32,7 @@ public:
     bool QueryForRead(const QString &statement, RecordsetPtr &rs, QString &errText, const QVariantList &params = {});
     bool Query(const QString &statement, RecordsetPtr &rs, int cursorType, int lockType, int options,
                QString &errText, const QVariantList &params = {});
+    // recordsAffected: the rows the command changed, from whichever attempt succeeded; 0 on failure.
     bool Execute(const QString &statement, RecordsetPtr &rs, qint32 &recordsAffected, int options, QString &errText,
                  const QVariantList &params = {});
     bool ExistsData(const QString &statement, QString &errText, const QVariantList &params = {});
