@@ -2,6 +2,7 @@
 // the company database file; the host is the fake one.
 #include "InstallEnv.h"
 #include "download/CDLTasks.h"
+#include "platform/downloader/Downloader.h"
 #include "platform/registry/Registry.h"
 #include "shared/OrbaConstants.h"
 #include "support/MsgBoxRecorder.h"
@@ -151,6 +152,35 @@ TEST(InstallRoadOutcome, MissingExtractorFailsWithoutAMessage)
     EXPECT_TRUE(MsgBoxRecorder::Global()->Boxes().isEmpty());
     EXPECT_EQ(r.env.refreshedPages(), QStringList{QStringLiteral("Desktop")});
     EXPECT_TRUE(r.env.host.callsOf(QStringLiteral("SetupAppInfo")).empty());
+}
+
+// The archive vanishes between the download and the unpack: a tile's app shows the box first,
+// a default app does not.
+TEST(InstallRoadOutcome, ArchiveGoneBeforeTheUnpack)
+{
+    for (const bool defaultApp : {false, true}) {
+        Road r;
+        MsgBoxRecorder::Global()->Clear();
+        r.env.store().Server().SetSlowBody(50000); // still downloading when the hook is in place
+        QString id = Id;
+        r.env.add().AddHXApp(id, defaultApp, false);
+        ASSERT_EQ(r.env.add().DLs()->Count(), 1);
+        const auto task = r.env.add().DLs()->Item(1);
+        auto *downloader = task->findChild<Downloader *>();
+        ASSERT_NE(downloader, nullptr);
+        const QString archive = task->SavePath();
+        QObject::connect(downloader, &Downloader::OnDownCompleted, [archive] { QFile::remove(archive); });
+        ASSERT_TRUE(r.env.waitCompleted(1));
+        EXPECT_EQ(r.env.completions[0].message, QStringLiteral("解压失败!"));
+        const auto boxes = MsgBoxRecorder::Global()->Boxes();
+        if (defaultApp) {
+            EXPECT_TRUE(boxes.isEmpty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes[0].text, QStringLiteral("需要解压的文件不存在！\r\n") + archive);
+        }
+        EXPECT_EQ(r.env.refreshedPages(), QStringList{QStringLiteral("Desktop")});
+    }
 }
 
 TEST(InstallRoadOutcome, RunTimeErrorAtTheRefreshIsTheMessage)
