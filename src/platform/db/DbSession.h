@@ -19,26 +19,35 @@ OrbaError DbError(const QString &text);
 // See Connection::SetBusyTimeoutOverride.
 void SetBusyTimeoutOverride(int ms);
 
-// Where a text (UTF-8) or binary value lies in its row set's byte store.
-struct StoreRef {
-    qsizetype offset = 0;
-    qsizetype size = 0;
-    bool text = false;
+// One field of a row set as read: a number kept as it is, a text (UTF-8) or binary value as its
+// place in the row set's byte store, or a value written back by Update.
+struct Cell {
+    enum Kind : quint8 { Null, Integer, Real, Text, Blob, Written };
+    Kind kind = Null;
+    union {
+        qint64 integer = 0;
+        double real;
+        qint64 offset; // Text, Blob: where it starts in the store; Written: its index
+    };
+    qint64 size = 0;
 };
-// Rows of one statement, read all at once, row-major. Texts and binary values are kept together
-// in one byte store and made into QString / QByteArray when read, so a large result costs one
-// growing buffer instead of an allocation per field.
+
+// Rows of one statement, read all at once, row-major. Fields are plain cells and texts and pictures
+// lie together in one byte store; QString, QByteArray and QVariant are made only when a field is
+// read, so reading a large result costs little more than the database's own work.
 struct RowSet {
     QStringList names;
-    std::vector<QVariant> values;
-    ByteStore blobs;
+    std::vector<Cell> cells;
+    ByteStore store;
+    std::vector<QVariant> written;
     int rowCount = 0;
     int columnCount() const { return names.size(); }
-    QVariant &at(int row, int col) { return values[size_t(row) * size_t(names.size()) + size_t(col)]; }
+
     // The value as callers see it.
-    QVariant value(int row, int col) const { return resolve(values[size_t(row) * size_t(names.size()) + size_t(col)]); }
-    QVariant resolve(const QVariant &v) const;
-    void appendStored(const char *data, int size, bool text);
+    QVariant value(int row, int col) const;
+    void setValue(int row, int col, const QVariant &v);
+    void appendRow(const std::vector<QVariant> &row);
+    void appendStored(Cell::Kind kind, const char *data, int size);
 
     // Where AddNew and Update write; empty table = not updatable.
     QString database; // "main" or an attached name
@@ -91,8 +100,6 @@ public:
 
 // Binds values to a prepared statement, the host runtime's way (dates as ISO text, Booleans 1/0).
 void BindValues(sqlite3_stmt *stmt, const QVariantList &params);
-QVariant ColumnValue(sqlite3_stmt *stmt, int col);
 
 } // namespace Db
 
-Q_DECLARE_METATYPE(Db::StoreRef)

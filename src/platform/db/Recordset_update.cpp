@@ -176,11 +176,12 @@ void Recordset::Update()
     if (m_editMode == Db::adEditAdd) {
         if (rows.rowidCol >= 0 && !m_changed[size_t(rows.rowidCol)])
             m_edit[size_t(rows.rowidCol)] = QVariant(qlonglong(sqlite3_last_insert_rowid(h)));
-        rows.values.insert(rows.values.end(), m_edit.begin(), m_edit.end());
-        ++rows.rowCount;
+        rows.appendRow(m_edit);
         m_pos = rows.rowCount - 1;
     } else {
-        std::copy(m_edit.begin(), m_edit.end(), rows.values.begin() + qsizetype(m_pos) * cols);
+        for (int c = 0; c < cols; ++c)
+            if (m_changed[size_t(c)])
+                rows.setValue(m_pos, c, m_edit[size_t(c)]);
     }
     m_editMode = Db::adEditNone;
     m_edit.clear();

@@ -51,21 +51,55 @@ void execRaw(sqlite3 *h, const char *sql, const QByteArray &bound = QByteArray()
 
 } // namespace
 
-QVariant RowSet::resolve(const QVariant &v) const
+QVariant RowSet::value(int row, int col) const
 {
-    if (v.typeId() != qMetaTypeId<StoreRef>())
-        return v;
-    const StoreRef r = v.value<StoreRef>();
-    if (r.text)
-        return QVariant(QString::fromUtf8(blobs.constData() + r.offset, r.size));
-    return QVariant(QByteArray(blobs.constData() + r.offset, r.size));
+    const Cell &c = cells[size_t(row) * size_t(names.size()) + size_t(col)];
+    switch (c.kind) {
+    case Cell::Integer:
+        return QVariant(qlonglong(c.integer));
+    case Cell::Real:
+        return QVariant(c.real);
+    case Cell::Text:
+        return QVariant(QString::fromUtf8(store.constData() + c.offset, c.size));
+    case Cell::Blob:
+        return QVariant(QByteArray(store.constData() + c.offset, c.size));
+    case Cell::Written:
+        return written[size_t(c.offset)];
+    case Cell::Null:
+        break;
+    }
+    return QVariant();
 }
 
-void RowSet::appendStored(const char *data, int size, bool text)
+void RowSet::setValue(int row, int col, const QVariant &v)
 {
-    values.push_back(QVariant::fromValue(StoreRef{blobs.size(), size, text}));
+    Cell &c = cells[size_t(row) * size_t(names.size()) + size_t(col)];
+    c.kind = Cell::Written;
+    c.offset = qint64(written.size());
+    written.push_back(v);
+}
+
+void RowSet::appendRow(const std::vector<QVariant> &row)
+{
+    for (const QVariant &v : row) {
+        Cell c;
+        c.kind = Cell::Written;
+        c.offset = qint64(written.size());
+        written.push_back(v);
+        cells.push_back(c);
+    }
+    ++rowCount;
+}
+
+void RowSet::appendStored(Cell::Kind kind, const char *data, int size)
+{
+    Cell c;
+    c.kind = kind;
+    c.offset = store.size();
+    c.size = size;
+    cells.push_back(c);
     if (size > 0)
-        blobs.append(data, size_t(size));
+        store.append(data, size_t(size));
 }
 
 Stmt::Stmt(sqlite3 *db, const QString &sql) : h(db)
@@ -252,20 +286,34 @@ std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantLis
     }
 
     int rc;
-    std::vector<QVariant> &values = rows->values;
+    std::vector<Cell> &cells = rows->cells;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int c = 0; c < cols; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_BLOB:
-                rows->appendStored(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                   sqlite3_column_bytes(stmt, c), false);
+            case SQLITE_INTEGER: {
+                Cell cell;
+                cell.kind = Cell::Integer;
+                cell.integer = sqlite3_column_int64(stmt, c);
+                cells.push_back(cell);
                 break;
+            }
+            case SQLITE_FLOAT: {
+                Cell cell;
+                cell.kind = Cell::Real;
+                cell.real = sqlite3_column_double(stmt, c);
+                cells.push_back(cell);
+                break;
+            }
             case SQLITE_TEXT:
-                rows->appendStored(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                   sqlite3_column_bytes(stmt, c), true);
+                rows->appendStored(Cell::Text, reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                   sqlite3_column_bytes(stmt, c));
+                break;
+            case SQLITE_BLOB:
+                rows->appendStored(Cell::Blob, static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                   sqlite3_column_bytes(stmt, c));
                 break;
             default:
-                values.push_back(ColumnValue(stmt, c));
+                cells.push_back(Cell());
             }
         }
         ++rows->rowCount;
@@ -330,26 +378,6 @@ void BindValues(sqlite3_stmt *stmt, const QVariantList &params)
             break;
         }
         }
-    }
-}
-
-QVariant ColumnValue(sqlite3_stmt *stmt, int col)
-{
-    switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, col));
-    case SQLITE_TEXT: {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, col)));
-    }
-    case SQLITE_BLOB: {
-        const auto *p = static_cast<const char *>(sqlite3_column_blob(stmt, col));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, col)));
-    }
-    default:
-        return QVariant();
     }
 }
 
