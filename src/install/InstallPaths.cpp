@@ -60,6 +60,15 @@ bool IsModuleFormCode(const QString &code)
         || code.compare(QLatin1String("PXC-01"), Qt::CaseInsensitive) == 0;
 }
 
+int ModuleAppType(const QString &code)
+{
+    if (code.compare(QLatin1String("PXB-01"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (code.compare(QLatin1String("PXB-02"), Qt::CaseInsensitive) == 0)
+        return 2;
+    return 4;
+}
+
 void ThrowObjectNotSet()
 {
     throw OrbaError(91, QString(), QStringLiteral("Object variable or With block variable not set"));

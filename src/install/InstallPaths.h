@@ -27,6 +27,8 @@ bool FileExistsAnyCase(const QString &folder, const QString &name);
 bool IsTradeLineCode(const QString &code, Qt::CaseSensitivity cs);
 // PXB-01 to PXB-05 and PXC-01, upper-cased: the products that list functions through modules.
 bool IsModuleFormCode(const QString &code);
+// The application type of a module-form product: 1 for PXB-01, 2 for PXB-02, 4 for the others.
+int ModuleAppType(const QString &code);
 
 // Members of the host reached by name; a missing object is the host runtime's error 91.
 std::shared_ptr<HostLogin> RequireLogin(HostFrame &frame);

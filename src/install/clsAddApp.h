@@ -91,6 +91,8 @@ private:
     // True when the query ran and gave at least one row; an empty result is closed.
     bool readRows(const QString &statement, const QVariantList &params, std::shared_ptr<Recordset> &rs);
     void deleteDeskItem(const QString &name);
+    // The purge of the Access dialect: names gathered here, each stale item deleted by name.
+    void purgeByNames(const QString &list, const QVariantList &listParams);
 
     std::unique_ptr<CDLTasks> m_DLs;
     std::shared_ptr<CDB> m_DB;

@@ -94,11 +94,7 @@ QString clsAddApp::GetFuncListSQL(QVariantList *params) const
             + QStringLiteral(" where c.FID=b.FOrbaSubID") + crlf;
 
     const bool retail = code == QLatin1String("PXC-01");
-    int appType = 4;
-    if (code == QLatin1String("PXB-01"))
-        appType = 1;
-    else if (code == QLatin1String("PXB-02"))
-        appType = 2;
+    const int appType = Install::ModuleAppType(code);
     if (params)
         params->append(userParam());
     const QString type = QString::number(appType);

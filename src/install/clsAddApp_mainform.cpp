@@ -47,6 +47,60 @@ QString NameOf(const Recordset &rs, const QString &nameColumn, const QString &id
 
 } // namespace
 
+void clsAddApp::purgeByNames(const QString &list, const QVariantList &listParams)
+{
+    // Written without derived tables: the names to keep are gathered here, each stale item
+    // is deleted by its bound name.
+    QSet<QString> keep(HostPages.begin(), HostPages.end());
+    RecordsetPtr rs;
+    QString funcs;
+    QVariantList params;
+    if (Install::IsModuleFormCode(m_sProductID)) {
+        const QString code = m_sProductID.toUpper();
+        const QString type = QString::number(Install::ModuleAppType(code));
+        funcs = QStringLiteral("select d.FFuncID as FID,d.FName from (t_MF_SubModule a inner join t_MF_ModuleFunc b"
+                               " on a.FModuleID=b.FModuleID) inner join t_MF_FuncInfo d on d.FFuncID=b.FFuncID"
+                               " where a.FAppType=")
+            + type + QStringLiteral(" and b.FAppType=") + type
+            + (code == QLatin1String("PXC-01") ? QString() : QStringLiteral(" and d.FFuncID not in (11,12,13)"));
+    } else {
+        funcs = list;
+        params = listParams;
+    }
+    if (db().QueryForRead(funcs, rs, params) && rs) {
+        for (; !rs->Eof(); rs->MoveNext())
+            keep.insert(NameOf(*rs, QStringLiteral("FName"), QStringLiteral("FID")));
+        rs->Close();
+    } else {
+        return; // without the function list nothing can be told stale
+    }
+    if (db().QueryForRead(QStringLiteral("select a.FID,a.FName from t_AP_Application a,t_AP_UserApp b"
+                                         " where b.FAppID=a.FID and b.FUserID=?"),
+                          rs, QVariantList{userParam()})
+        && rs) {
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QString name = Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FName")));
+            keep.insert(name.isEmpty() ? Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FID"))) : name);
+        }
+        rs->Close();
+    } else {
+        return;
+    }
+    QStringList stale;
+    if (db().QueryForRead(QStringLiteral("select distinct FName from t_AP_DeskItem where FUserID=?"), rs,
+                          QVariantList{userParam()})
+        && rs) {
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QVariant name = rs->Fields(QStringLiteral("FName"));
+            if (!Variant::IsNull(name) && !keep.contains(Variant::ToTextOrEmpty(name)))
+                stale << Variant::ToTextOrEmpty(name);
+        }
+        rs->Close();
+    }
+    for (const QString &name : stale)
+        deleteDeskItem(name);
+}
+
 void clsAddApp::PurgeDeskItems()
 {
     QVariantList listParams;
@@ -62,57 +116,7 @@ void clsAddApp::PurgeDeskItems()
                                           "t_AP_UserApp b where b.FAppID=a.FID and b.FUserID=?)"),
                      params);
     } else {
-        // Written without derived tables: the names to keep are gathered here, each stale item
-        // is deleted by its bound name.
-        QSet<QString> keep(HostPages.begin(), HostPages.end());
-        RecordsetPtr rs;
-        QString funcs;
-        if (Install::IsModuleFormCode(m_sProductID)) {
-            const QString code = m_sProductID.toUpper();
-            const QString type = code == QLatin1String("PXB-01") ? QStringLiteral("1")
-                : code == QLatin1String("PXB-02")                ? QStringLiteral("2")
-                                                                 : QStringLiteral("4");
-            funcs = QStringLiteral("select d.FFuncID as FID,d.FName from (t_MF_SubModule a inner join t_MF_ModuleFunc b"
-                                   " on a.FModuleID=b.FModuleID) inner join t_MF_FuncInfo d on d.FFuncID=b.FFuncID"
-                                   " where a.FAppType=")
-                + type + QStringLiteral(" and b.FAppType=") + type
-                + (code == QLatin1String("PXC-01") ? QString() : QStringLiteral(" and d.FFuncID not in (11,12,13)"));
-            listParams.clear();
-        } else {
-            funcs = list;
-        }
-        if (db().QueryForRead(funcs, rs, listParams) && rs) {
-            for (; !rs->Eof(); rs->MoveNext())
-                keep.insert(NameOf(*rs, QStringLiteral("FName"), QStringLiteral("FID")));
-            rs->Close();
-        } else {
-            return; // without the function list nothing can be told stale
-        }
-        if (db().QueryForRead(QStringLiteral("select a.FID,a.FName from t_AP_Application a,t_AP_UserApp b"
-                                             " where b.FAppID=a.FID and b.FUserID=?"),
-                              rs, QVariantList{userParam()})
-            && rs) {
-            for (; !rs->Eof(); rs->MoveNext()) {
-                QString name = Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FName")));
-                keep.insert(name.isEmpty() ? Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FID"))) : name);
-            }
-            rs->Close();
-        } else {
-            return;
-        }
-        QStringList stale;
-        if (db().QueryForRead(QStringLiteral("select distinct FName from t_AP_DeskItem where FUserID=?"), rs,
-                              QVariantList{userParam()})
-            && rs) {
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const QVariant name = rs->Fields(QStringLiteral("FName"));
-                if (!Variant::IsNull(name) && !keep.contains(Variant::ToTextOrEmpty(name)))
-                    stale << Variant::ToTextOrEmpty(name);
-            }
-            rs->Close();
-        }
-        for (const QString &name : stale)
-            deleteDeskItem(name);
+        purgeByNames(list, listParams);
     }
 
     // The boss-report item of the advanced variant gets its picture back.
