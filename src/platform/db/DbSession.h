@@ -30,6 +30,21 @@ struct Cell {
         qint64 offset; // Text, Blob: where it starts in the store; Written: its index
     };
     qint64 size = 0;
+
+    static Cell fromInteger(qint64 v)
+    {
+        Cell c;
+        c.kind = Integer;
+        c.integer = v;
+        return c;
+    }
+    static Cell fromReal(double v)
+    {
+        Cell c;
+        c.kind = Real;
+        c.real = v;
+        return c;
+    }
 };
 
 // Rows of one statement, read all at once, row-major. Fields are plain cells and texts and pictures

@@ -290,20 +290,12 @@ std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantLis
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int c = 0; c < cols; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: {
-                Cell cell;
-                cell.kind = Cell::Integer;
-                cell.integer = sqlite3_column_int64(stmt, c);
-                cells.push_back(cell);
+            case SQLITE_INTEGER:
+                cells.push_back(Cell::fromInteger(sqlite3_column_int64(stmt, c)));
                 break;
-            }
-            case SQLITE_FLOAT: {
-                Cell cell;
-                cell.kind = Cell::Real;
-                cell.real = sqlite3_column_double(stmt, c);
-                cells.push_back(cell);
+            case SQLITE_FLOAT:
+                cells.push_back(Cell::fromReal(sqlite3_column_double(stmt, c)));
                 break;
-            }
             case SQLITE_TEXT:
                 rows->appendStored(Cell::Text, reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
                                    sqlite3_column_bytes(stmt, c));
