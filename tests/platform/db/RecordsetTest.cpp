@@ -175,6 +175,9 @@ TEST_F(RecordsetTest, EditedFieldsUpdateTheRowByItsKey)
     rs->SetField(QStringLiteral("FCaption"), QStringLiteral("renamed"));
     rs->Update();
     EXPECT_EQ(rs->Fields(QStringLiteral("FCaption")).toString(), QStringLiteral("renamed"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("FID")).toString(), QStringLiteral("A53")) << "untouched fields stay";
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Fields(QStringLiteral("FCaption")).toString(), QStringLiteral("App 52")) << "other rows stay";
     EXPECT_EQ(column(QStringLiteral("select FID from app where FCaption='renamed'"), QStringLiteral("FID")),
               QStringList{QStringLiteral("A53")});
     EXPECT_EQ(cn->Execute(QStringLiteral("select count(*) from app"))->Fields(0).toInt(), 53);
