@@ -1,12 +1,13 @@
 // The install road end to end for a 64 MB package (download from the local store, unpack with the
 // extractor, the rows) against "curl -o" followed by "bsdtar -xf" of the same archive, in the same run.
-// The store runs as its own process (orba-store); the host is the recording fake.
+// The store runs in-process on loopback; the host is the recording fake.
 #include "download/CDLTasks.h"
 #include "install/clsAddApp.h"
 #include "platform/downloader/Downloader.h"
 #include "rarpack/RarWriter.h"
 #include "shared/modGlobal.h"
 #include "support/FakeHost.h"
+#include "support/StoreFixture.h"
 #include "support/TempCompanyDb.h"
 #include <QApplication>
 #include <QDir>
@@ -62,40 +63,14 @@ bool WritePackage(const QString &path)
 
 struct World {
     QTemporaryDir dir;
-    QProcess store;
-    QString base;
+    StoreFixture store;
     std::unique_ptr<TempCompanyDb> db;
     FakeHost host;
 
-    QString packages() const { return dir.path() + QStringLiteral("/packages"); }
+    QString packages() const { return store.Dir(); }
     QString plat() const { return dir.path() + QStringLiteral("/plat"); }
     QString curlOut() const { return dir.path() + QStringLiteral("/curl"); }
-    QString url() const { return base + QStringLiteral("/packages/") + AppId + QStringLiteral(".rar"); }
-
-    bool StartStore()
-    {
-        QString exe = qEnvironmentVariable("ORBA_STORE");
-        if (exe.isEmpty())
-            exe = QCoreApplication::applicationDirPath() + QStringLiteral("/../apps/store/orba-store");
-        store.setProgram(exe);
-        store.setArguments({QStringLiteral("--dir"), packages(), QStringLiteral("--port"), QStringLiteral("0")});
-        store.start();
-        if (!store.waitForStarted(5000))
-            return false;
-        const QString prefix = QStringLiteral("orba-store listening on ");
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            if (store.canReadLine() || store.waitForReadyRead(200)) {
-                const QString line = QString::fromUtf8(store.readLine()).trimmed();
-                if (line.startsWith(prefix)) {
-                    base = line.mid(prefix.size());
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
+    QString url() const { return store.Url(AppId + QStringLiteral(".rar")); }
 
     bool Make()
     {
@@ -103,7 +78,7 @@ struct World {
         QDir().mkpath(plat());
         QDir().mkpath(dir.path() + QStringLiteral("/tmp"));
         qputenv("TEMP", (dir.path() + QStringLiteral("/tmp")).toLocal8Bit());
-        if (!WritePackage(packages() + QLatin1Char('/') + AppId + QStringLiteral(".rar")) || !StartStore())
+        if (!WritePackage(packages() + QLatin1Char('/') + AppId + QStringLiteral(".rar")))
             return false;
         db = std::make_unique<TempCompanyDb>(0, false);
         db->exec(QStringLiteral("insert into t_AP_UserAppGroup values (0,1,1)"));
@@ -122,11 +97,6 @@ struct World {
         return true;
     }
 
-    ~World()
-    {
-        store.terminate();
-        store.waitForFinished(5000);
-    }
 };
 
 World *g_world = nullptr;
@@ -283,7 +253,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     World world;
     if (!world.Make()) {
-        std::fprintf(stderr, "bench_install: cannot make the package or start orba-store\n");
+        std::fprintf(stderr, "bench_install: cannot make the package\n");
         return 1;
     }
     g_world = &world;
