@@ -14,22 +14,53 @@ namespace {
 QAtomicInt g_connectionSerial;
 QAtomicInt g_busyOverride;
 
-// "Key=Value;Key=Value": keys compared without regard to case; a value may be quoted.
+// "Key=Value;Key=Value": keys compared without regard to case; a value in single or double quotes
+// may hold ';' (a doubled quote stands for one). The last occurrence of a key counts.
 QString connectionValue(const QString &cs, const QString &key, bool *present)
 {
     *present = false;
     QString result;
-    for (const QString &part : cs.split(u';')) {
-        const int eq = part.indexOf(u'=');
-        if (eq < 0)
+    const int n = int(cs.size());
+    int i = 0;
+    while (i < n) {
+        const int eq = int(cs.indexOf(u'=', i));
+        const int semi = int(cs.indexOf(u';', i));
+        if (eq < 0 || (semi >= 0 && semi < eq)) { // a part without '='
+            if (semi < 0)
+                break;
+            i = semi + 1;
             continue;
-        if (part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        QString v = part.mid(eq + 1).trimmed();
-        if (v.size() >= 2 && (v.startsWith(u'"') || v.startsWith(u'\'')) && v.endsWith(v[0]))
-            v = v.mid(1, v.size() - 2);
-        *present = true;
-        result = v;
+        }
+        const QString name = cs.mid(i, eq - i).trimmed();
+        int j = eq + 1;
+        while (j < n && cs[j].isSpace())
+            ++j;
+        QString value;
+        if (j < n && (cs[j] == u'"' || cs[j] == u'\'')) {
+            const QChar q = cs[j++];
+            while (j < n) {
+                if (cs[j] == q) {
+                    if (j + 1 < n && cs[j + 1] == q) {
+                        value += q;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += cs[j++];
+            }
+            const int end = int(cs.indexOf(u';', j));
+            i = end < 0 ? n : end + 1;
+        } else {
+            const int end = int(cs.indexOf(u';', j));
+            value = cs.mid(j, (end < 0 ? n : end) - j).trimmed();
+            i = end < 0 ? n : end + 1;
+        }
+        if (name.compare(key, Qt::CaseInsensitive) == 0) {
+            *present = true;
+            result = value;
+        }
     }
     return result;
 }

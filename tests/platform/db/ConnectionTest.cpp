@@ -72,6 +72,21 @@ TEST(Connection, KeysAreCaseBlindAndValuesMayBeQuoted)
     EXPECT_EQ(cn.DataSource(), QFileInfo(file.path()).absoluteFilePath());
 }
 
+TEST(Connection, QuotedDataSourceMayHoldSemicolonsAndQuotes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a;b 'c'.db"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QString quoted = path;
+    quoted.replace(u'\'', QLatin1String("''"));
+    Connection cn;
+    cn.SetConnectionString(QStringLiteral("Data Source='%1';Provider=SQLite").arg(quoted));
+    cn.Open();
+    EXPECT_EQ(cn.DataSource(), path);
+}
+
 TEST(Connection, PathWithBlanksAndNonAsciiLetters)
 {
     QTemporaryDir dir;
