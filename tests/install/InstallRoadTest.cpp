@@ -270,6 +270,22 @@ TEST(InstallRoadStart, NoRowOrNoAddressDoesNothing)
     EXPECT_TRUE(env.completions.empty());
 }
 
+TEST(InstallRoadStart, FailedUsageLogEndsTheStartQuietly)
+{
+    Road r;
+    struct NoDataFrame : FakeFrame {
+        using FakeFrame::FakeFrame;
+        std::shared_ptr<HostData> Data() override { return nullptr; }
+    };
+    clsAddApp add;
+    add.SetPlatFrame(std::make_shared<NoDataFrame>(&r.env.host));
+    add.SetPatchDir(r.env.patchDir());
+    QString id = Id;
+    add.AddHXApp(id);
+    EXPECT_EQ(add.DLs()->Count(), 0);
+    EXPECT_FALSE(QDir(r.env.appFolder(Id)).exists());
+}
+
 TEST(InstallRoadStart, AppIdWithAQuoteIsOneValue)
 {
     InstallEnv env;
