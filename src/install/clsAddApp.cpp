@@ -32,7 +32,7 @@ clsAddApp::~clsAddApp()
 CDB &clsAddApp::db() const
 {
     if (!m_DB)
-        throw OrbaError(OrbaError::ObjectRequired, QString(), QStringLiteral("Object variable not set"));
+        Install::ThrowObjectNotSet();
     return *m_DB;
 }
 
@@ -124,7 +124,7 @@ bool clsAddApp::WriteAppLog(const QString &sFuncID, const QString &sLogDesc, con
                          QVariantList{sFuncID, sCaption});
         }
         if (!m_PlatFrame)
-            throw OrbaError(OrbaError::ObjectRequired, QString(), QStringLiteral("Object variable not set"));
+            Install::ThrowObjectNotSet();
         RequireData(*m_PlatFrame)->WriteAppLog(sFuncID, sLogDesc, sVisitPos);
         return true;
     } catch (const OrbaError &e) {
