@@ -1,5 +1,6 @@
 #include "MsgBox.h"
 #include <QMessageBox>
+#include <vector>
 
 namespace MsgBox {
 namespace {
@@ -23,7 +24,7 @@ int showReal(const Request &r, QWidget *parent)
     default: break;
     }
     struct B { QMessageBox::StandardButton qt; int result; };
-    std::initializer_list<B> buttons;
+    std::vector<B> buttons;
     switch (r.buttons()) {
     case OKCancel: buttons = {{QMessageBox::Ok, OK}, {QMessageBox::Cancel, Cancel}}; break;
     case AbortRetryIgnore: buttons = {{QMessageBox::Abort, Abort}, {QMessageBox::Retry, Retry}, {QMessageBox::Ignore, Ignore}}; break;
@@ -36,7 +37,7 @@ int showReal(const Request &r, QWidget *parent)
     for (const B &b : buttons)
         set |= b.qt;
     box.setStandardButtons(set);
-    box.setDefaultButton(buttons.begin()->qt);
+    box.setDefaultButton(buttons.front().qt);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const B &b : buttons)
         if (b.qt == pressed)
