@@ -41,7 +41,8 @@ double ToDouble(const QVariant &v)
             return 0.0;
         bool ok = false;
         const double d = t.toDouble(&ok);
-        if (!ok)
+        // "nan" and "inf" are no numbers to the host's runtime.
+        if (!ok || !std::isfinite(d))
             throw mismatch();
         return d;
     }
@@ -67,7 +68,7 @@ static double roundHalfEven(double d)
 qint32 ToLong(const QVariant &v)
 {
     const double d = roundHalfEven(ToDouble(v));
-    if (d < std::numeric_limits<qint32>::min() || d > std::numeric_limits<qint32>::max())
+    if (!(d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max()))
         throw OrbaError(6, QString(), QStringLiteral("Overflow"));
     return static_cast<qint32>(d);
 }
@@ -75,7 +76,7 @@ qint32 ToLong(const QVariant &v)
 qint16 ToInteger(const QVariant &v)
 {
     const double d = roundHalfEven(ToDouble(v));
-    if (d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max())
+    if (!(d >= std::numeric_limits<qint16>::min() && d <= std::numeric_limits<qint16>::max()))
         throw OrbaError(6, QString(), QStringLiteral("Overflow"));
     return static_cast<qint16>(d);
 }

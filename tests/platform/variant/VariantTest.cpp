@@ -2,6 +2,8 @@
 #include "platform/variant/Variant.h"
 #include "platform/tick/Tick.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <limits>
 
 using namespace Variant;
 
@@ -33,6 +35,29 @@ TEST(Variant, NullAndTextRaise)
     EXPECT_EQ(ToTextOrEmpty(QVariant()), QString());
     EXPECT_EQ(IfNull(QVariant(), 0).toInt(), 0);
     EXPECT_EQ(IfNull(QVariant(QStringLiteral("x")), QString()).toString(), QStringLiteral("x"));
+}
+
+TEST(Variant, TextsThatAreNoNumbersAndValuesOutOfRangeRaise)
+{
+    struct Case { const char *name; QVariant in; qint32 number; } cases[] = {
+        {"NanText", QVariant(QStringLiteral("nan")), OrbaError::TypeMismatch},
+        {"InfText", QVariant(QStringLiteral("inf")), OrbaError::TypeMismatch},
+        {"NegativeInfText", QVariant(QStringLiteral("-inf")), OrbaError::TypeMismatch},
+        {"NanNumber", QVariant(std::numeric_limits<double>::quiet_NaN()), 6},
+        {"TooLarge", QVariant(3e9), 6},
+    };
+    for (const auto &c : cases) {
+        for (const auto &convert : {std::function<void()>([&] { ToLong(c.in); }),
+                                    std::function<void()>([&] { ToInteger(c.in); })}) {
+            try {
+                convert();
+                ADD_FAILURE() << c.name << " converted";
+            } catch (const OrbaError &e) {
+                EXPECT_EQ(e.number(), c.number) << c.name;
+            }
+        }
+    }
+    EXPECT_THROW(ToDouble(QStringLiteral("nan")), OrbaError);
 }
 
 TEST(Variant, LeadingNumber)
