@@ -272,9 +272,18 @@ std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantLis
         ~Finalizer() { sqlite3_finalize(s); }
     } finalizer{stmt};
 
-    for (const char *p = tail; p && *p; ++p) {
-        if (!QChar::isSpace(uchar(*p)) && *p != ';')
+    // What follows the first statement may be blanks, ';' and comments, but no second statement.
+    const char *const end = sql.constData() + sql.size();
+    while (tail && tail < end) {
+        sqlite3_stmt *next = nullptr;
+        const char *rest = nullptr;
+        const int rc = sqlite3_prepare_v2(h, tail, int(end - tail), &next, &rest);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next)
             throw DbError(QStringLiteral("Only one statement can run at a time."));
+        if (!rest || rest <= tail)
+            break;
+        tail = rest;
     }
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())

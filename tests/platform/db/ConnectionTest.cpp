@@ -194,8 +194,24 @@ INSTANTIATE_TEST_SUITE_P(
         StatementErrorCase{"TooManyValues", QStringLiteral("select * from t"), {1}, "0 placeholders but 1 values"},
         StatementErrorCase{"TwoStatements", QStringLiteral("insert into t values ('y'); delete from t"), {},
                            "Only one statement"},
+        StatementErrorCase{"SecondStatementAfterAComment",
+                           QStringLiteral("insert into t values ('y'); -- note\n delete from t"), {}, "Only one statement"},
         StatementErrorCase{"Empty", QStringLiteral("  "), {}, "no statement"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Connection, CommentsAndSemicolonsAfterTheStatementAreNoSecondStatement)
+{
+    DbTestFile file;
+    auto cn = file.open();
+    cn->Execute(QStringLiteral("create table t(a)"));
+    for (const char *text : {"insert into t values (?);", "insert into t values (?); -- the last one",
+                             "insert into t values (?) /* one */ ; ; /* two */ \n -- three"}) {
+        qint32 affected = 0;
+        EXPECT_NO_THROW(cn->Execute(QString::fromLatin1(text), {1}, &affected)) << text;
+        EXPECT_EQ(affected, 1) << text;
+    }
+    EXPECT_EQ(cn->Execute(QStringLiteral("select count(*) from t -- all"))->Fields(0).toInt(), 3);
+}
 
 TEST(Connection, ValuesNeverBecomeStatementText)
 {
