@@ -181,6 +181,16 @@ TEST_F(Integrated, CurrentPackageStartsNothing)
     EXPECT_TRUE(env->host.callsOf(QStringLiteral("WriteAppLog")).empty());
 }
 
+TEST_F(Integrated, DatesCompareAsDatesWhateverTheirTextForm)
+{
+    installed(QStringLiteral("Config.XML"), "2024-06-10T10:10:00");
+    env->add().RefreshIOrbaApp();
+    EXPECT_EQ(started(), 0);
+    installed(QStringLiteral("Config.XML"), "2024/6/10 10:10:01"); // later than the catalogue
+    env->add().RefreshIOrbaApp();
+    EXPECT_EQ(started(), 0);
+}
+
 TEST_F(Integrated, NewerCatalogueVersionStartsAPushedInstall)
 {
     installed(QStringLiteral("Config.XML"), "2024-06-10 10:09:59");
