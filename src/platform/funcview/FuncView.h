@@ -101,7 +101,7 @@ private:
     void beginDrag();
     void endDrag(const QPoint &globalPos);
     void paintItem(class QPainter &p, int index);
-    void paintHighlight(QPainter &p, const QRect &inner, bool selected);
+    void paintHighlight(QPainter &p, const QRect &cell, bool selected);
     void paintCorner(QPainter &p, int index);
 
     FvItems m_items;

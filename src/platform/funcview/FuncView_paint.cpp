@@ -39,22 +39,22 @@ void FuncView::paintEvent(QPaintEvent *)
     }
 }
 
-void FuncView::paintHighlight(QPainter &p, const QRect &inner, bool selected)
+void FuncView::paintHighlight(QPainter &p, const QRect &cell, bool selected)
 {
     const QImage side = m_sidePictures.value(1);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (!side.isNull()) {
-        drawThreeSlice(p, inner, side);
+        drawThreeSlice(p, cell, side);
         if (selected) {
             p.setPen(QPen(SelectedBorder, 1));
             p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(QRectF(inner).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+            p.drawRoundedRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
         }
     } else {
         p.setPen(QPen(selected ? SelectedBorder : HoverBorder, 1));
         p.setBrush(selected ? SelectedFill : HoverFill);
-        p.drawRoundedRect(QRectF(inner).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        p.drawRoundedRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     }
     p.restore();
 }
@@ -62,11 +62,12 @@ void FuncView::paintHighlight(QPainter &p, const QRect &inner, bool selected)
 void FuncView::paintItem(QPainter &p, int index)
 {
     const FvItem *item = m_items.At(index);
+    // The highlight takes the whole cell: the item paddings keep the icon and the caption clear of
+    // its edges (a caption line needs one row more than its font's height).
     const QRect box = ItemRect(index);
-    const QRect inner = box.adjusted(m_itemPadding, m_itemPadding, -m_itemPadding, -m_itemPadding);
     const bool selected = index == m_items.SelectedIndex();
     if (selected || index == m_hover)
-        paintHighlight(p, inner, selected);
+        paintHighlight(p, box, selected);
 
     const QRect icon = IconRect(index);
     const QImage pic = item->Icon();

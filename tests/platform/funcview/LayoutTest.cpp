@@ -150,3 +150,23 @@ TEST_F(PaneTest, ForeColorIsTheHostsBgrValue)
             red += qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) < 100;
     EXPECT_GT(red, 10) << "captions are drawn in the fore colour";
 }
+
+TEST_F(PaneTest, TheHighlightEnclosesIconAndCaption)
+{
+    add("a", "查看账簿", Qt::blue);
+    pane->ItemList().SetSelectedIndex(0);
+    pane->Redraw();
+    const QImage img = grab();
+    const QRect cap = pane->CaptionRect(0), icon = pane->IconRect(0);
+    int lowestInk = -1;
+    for (int y = cap.top(); y < img.height(); ++y)
+        for (int x = cap.left(); x <= cap.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                lowestInk = y;
+    ASSERT_GT(lowestInk, cap.top());
+    const QColor white(Qt::white);
+    EXPECT_NE(QColor(img.pixel(cap.center().x(), lowestInk + 1)), white)
+        << "the highlight goes on below the caption's lowest row";
+    EXPECT_NE(QColor(img.pixel(icon.center().x(), icon.top() - 1)), white) << "and above the icon";
+    EXPECT_LE(lowestInk + 1, pane->ItemRect(0).bottom()) << "the caption stays inside its cell";
+}

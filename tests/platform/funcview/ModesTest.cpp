@@ -231,13 +231,13 @@ TEST_F(ModesTest, KeyboardMenuShowsAndAnEmptyMenuShowsNothing)
                 popup->close();
         });
     });
-    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(10, 10));
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(10, 10), pane->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(pane, &keyboard);
     EXPECT_EQ(popups, 0) << "a pane without entries has no menu";
     pane->Menu().Add("Open")->SetCaption("打开应用");
     QApplication::sendEvent(pane, &keyboard);
     EXPECT_EQ(popups, 1);
-    QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(10, 10), pane->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(pane, &mouse);
     EXPECT_EQ(popups, 1) << "mouse menus come from the right-button release only";
 }
