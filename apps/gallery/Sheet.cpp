@@ -23,15 +23,15 @@ QImage Titled(const QString &title, const QImage &picture)
 
 namespace {
 // Pictures side by side (vertical false) or one under the other, gap around and between them.
-QImage Stack(const QList<QImage> &pictures, int gap, bool vertical)
+QImage Stack(const QList<QImage> &pictures, int gap, bool vertical, const QColor &back)
 {
     int along = gap, across = 0;
     for (const QImage &i : pictures) {
         along += (vertical ? i.height() : i.width()) + gap;
         across = qMax(across, vertical ? i.width() : i.height());
     }
-    QImage out = vertical ? Picture::Blank(across + 2 * gap, along, Qt::white)
-                          : Picture::Blank(along, across + 2 * gap, Qt::white);
+    QImage out = vertical ? Picture::Blank(across + 2 * gap, along, back)
+                          : Picture::Blank(along, across + 2 * gap, back);
     QPainter p(&out);
     int pos = gap;
     for (const QImage &i : pictures) {
@@ -42,14 +42,14 @@ QImage Stack(const QList<QImage> &pictures, int gap, bool vertical)
 }
 } // namespace
 
-QImage Column(const QList<QImage> &pictures, int gap)
+QImage Column(const QList<QImage> &pictures, int gap, const QColor &back)
 {
-    return Stack(pictures, gap, true);
+    return Stack(pictures, gap, true, back);
 }
 
-QImage Row(const QList<QImage> &pictures, int gap)
+QImage Row(const QList<QImage> &pictures, int gap, const QColor &back)
 {
-    return Stack(pictures, gap, false);
+    return Stack(pictures, gap, false, back);
 }
 
 void Settle()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -6,11 +7,17 @@
 // Composition of the gallery's sheets: titled pictures one under the other on white.
 namespace Sheet {
 QImage Titled(const QString &title, const QImage &picture);
-QImage Column(const QList<QImage> &pictures, int gap = 16);
-QImage Row(const QList<QImage> &pictures, int gap = 16);
+QImage Column(const QList<QImage> &pictures, int gap = 16, const QColor &back = Qt::white);
+QImage Row(const QList<QImage> &pictures, int gap = 16, const QColor &back = Qt::white);
 // Lets pending paints and layouts run, so widgets grabbed next show their final state.
 void Settle();
 } // namespace Sheet
 
 QImage TabBarSheet();
 QImage FuncViewSheet();
+// The tile's add button and the desktop's shortcut button in their normal, hover and pressed looks.
+QImage PicButtonSheet();
+// A pager on its first page, on page 7 of 20 and on its last page.
+QImage PagerSheet();
+// Every resource of the library at the given zoom, each with its type and name under it.
+QImage ResourceSheet(int zoom);

@@ -3,10 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
-#if __has_include("widgets/WidgetSamples.h")
-#include "widgets/WidgetSamples.h"
-#define ORBA_HAVE_WIDGET_SAMPLES 1
-#endif
 
 int main(int argc, char **argv)
 {
@@ -23,14 +19,13 @@ int main(int argc, char **argv)
         return 1;
     }
     struct Page { const char *file; QImage picture; };
-    QList<Page> pages{{"tabbar.png", TabBarSheet()}, {"funcview.png", FuncViewSheet()}};
-#ifdef ORBA_HAVE_WIDGET_SAMPLES
-    pages.append({"buttons.png", Sheet::Titled(QStringLiteral("Picture button: normal, hover, pressed"),
-                                               WidgetSamples::PicButtonLooks())});
-    pages.append({"pager.png", Sheet::Titled(QStringLiteral("Pager: first page, page 7 of 20, last page"),
-                                             WidgetSamples::PagerStates())});
-    pages.append({"resources.png", WidgetSamples::ResourceSheet(4)});
-#endif
+    const QList<Page> pages{
+        {"tabbar.png", TabBarSheet()},
+        {"funcview.png", FuncViewSheet()},
+        {"buttons.png", Sheet::Titled(QStringLiteral("Picture button: normal, hover, pressed"), PicButtonSheet())},
+        {"pager.png", Sheet::Titled(QStringLiteral("Pager: first page, page 7 of 20, last page"), PagerSheet())},
+        {"resources.png", ResourceSheet(4)},
+    };
     int failed = 0;
     for (const Page &page : pages) {
         const QString path = out.filePath(QString::fromLatin1(page.file));

@@ -1,12 +1,11 @@
-#include "widgets/WidgetSamples.h"
+// The picture button, the pager and the resource sheet.
+#include "Sheet.h"
 #include "platform/picture/Picture.h"
 #include "resources/Resources.h"
 #include "widgets/Pagination.h"
 #include "widgets/PictureBox.h"
 #include "widgets/clsPicButton.h"
 #include <QPainter>
-
-namespace WidgetSamples {
 
 namespace {
 
@@ -24,43 +23,9 @@ QList<QImage> Looks(clsPicButton &button, PictureBox &box)
     return out;
 }
 
-QImage Row(const QList<QImage> &images, int gap, const QColor &back)
-{
-    int w = gap, h = 0;
-    for (const QImage &i : images) {
-        w += i.width() + gap;
-        h = qMax(h, i.height());
-    }
-    QImage out = Picture::Blank(w, h + 2 * gap, back);
-    QPainter p(&out);
-    int x = gap;
-    for (const QImage &i : images) {
-        p.drawImage(x, gap, i);
-        x += i.width() + gap;
-    }
-    return out;
-}
-
-QImage Column(const QList<QImage> &images, int gap, const QColor &back)
-{
-    int w = 0, h = gap;
-    for (const QImage &i : images) {
-        w = qMax(w, i.width());
-        h += i.height() + gap;
-    }
-    QImage out = Picture::Blank(w + 2 * gap, h, back);
-    QPainter p(&out);
-    int y = gap;
-    for (const QImage &i : images) {
-        p.drawImage(gap, y, i);
-        y += i.height() + gap;
-    }
-    return out;
-}
-
 } // namespace
 
-QImage PicButtonLooks()
+QImage PicButtonSheet()
 {
     PictureBox addBox;
     addBox.resize(100, 21);
@@ -79,10 +44,10 @@ QImage PicButtonLooks()
         cut.Init(&cutBox, Resources::Picture(QStringLiteral("shortcut0%1").arg(j + 1), QStringLiteral("BITMAP")));
         cut.SetPicItem(j, 0, 0, 82, 34, 1, 1);
     }
-    return Row(Looks(add, addBox) + Looks(cut, cutBox), 8, Qt::white);
+    return Sheet::Row(Looks(add, addBox) + Looks(cut, cutBox), 8);
 }
 
-QImage PagerStates()
+QImage PagerSheet()
 {
     QList<QImage> states;
     Pagination pager;
@@ -95,7 +60,7 @@ QImage PagerStates()
     states << pager.grab().toImage();
     pager.RefreshUI(pager.PageCount());
     states << pager.grab().toImage();
-    return Column(states, 8, QColor(235, 235, 235));
+    return Sheet::Column(states, 8, QColor(235, 235, 235));
 }
 
 QImage ResourceSheet(int zoom)
@@ -144,5 +109,3 @@ QImage ResourceSheet(int zoom)
     }
     return sheet;
 }
-
-} // namespace WidgetSamples
