@@ -102,8 +102,11 @@ void CDLTasks::Remove(qint16 index)
     if (index < 1 || index > Count())
         return;
     const TaskPtr task = m_tasks[static_cast<size_t>(index - 1)];
+    const QPointer<CDLTasks> guard(this);
     task->ReleaseTask();
-    // Releasing yields, and a handler run meanwhile may have changed the list.
+    // Releasing yields, and a handler run meanwhile may have changed the list or ended the queue.
+    if (!guard)
+        return;
     const auto at = std::find(m_tasks.begin(), m_tasks.end(), task);
     if (at != m_tasks.end())
         m_tasks.erase(at);
@@ -131,7 +134,8 @@ void CDLTasks::RemoveByTypeKey(const QString &key)
 
 void CDLTasks::RemoveRrash()
 {
-    for (qint16 i = Count(); i >= 1; --i) {
+    const QPointer<CDLTasks> guard(this);
+    for (qint16 i = Count(); guard && i >= 1; --i) {
         const TaskPtr task = Item(i);
         if (task && task->Status() == CDLTask::Trash)
             Remove(i);
@@ -140,7 +144,8 @@ void CDLTasks::RemoveRrash()
 
 void CDLTasks::Clear()
 {
-    for (qint16 i = Count(); i >= 1; --i) {
+    const QPointer<CDLTasks> guard(this);
+    for (qint16 i = Count(); guard && i >= 1; --i) {
         const StepResult r = Trap([this, i] { Remove(i); });
         if (r.failed())
             qCWarning(lcDownload) << "Clear:" << r.description;
@@ -170,7 +175,9 @@ void CDLTasks::StartNext()
         if (count >= m_DownloadingMaxCount)
             return;
     }
-    // Each Download yields, so walk a copy and skip tasks removed meanwhile.
+    // Each Download yields, so walk a copy and skip tasks removed meanwhile; what runs during a
+    // yield may also end the queue.
+    const QPointer<CDLTasks> guard(this);
     const std::vector<TaskPtr> snapshot = m_tasks;
     for (const TaskPtr &task : snapshot) {
         if (std::find(m_tasks.begin(), m_tasks.end(), task) == m_tasks.end())
@@ -178,6 +185,8 @@ void CDLTasks::StartNext()
         if (task->Status() != CDLTask::Waiting)
             continue;
         task->Download();
+        if (!guard)
+            return;
         if (++count >= m_DownloadingMaxCount)
             return;
     }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -364,6 +365,43 @@ TEST_F(CDLTasksRun, AHandlerMayEndTheQueueItself)
     ASSERT_TRUE(WaitFor([&] { return !q; }));
     Settle();
     EXPECT_EQ(seen.size(), 1); // nothing is reported by a queue that is ending
+}
+
+// Starting the next task yields; what runs meanwhile (here a posted call) may end the queue.
+TEST_F(CDLTasksRun, TheQueueMayEndWhileItStartsTheNextTask)
+{
+    auto q = std::make_unique<CDLTasks>();
+    q->SetDownloadingMaxCount(1);
+    QObject context;
+    QStringList seen;
+    QObject::connect(q.get(), &CDLTasks::OnCompleted, q.get(), [&](CDLTask *t) {
+        seen << t->TaskKey();
+        QTimer::singleShot(0, &context, [&] { q.reset(); });
+    });
+    q->Add("a", "", MakePackage("a.rar", 3000), Target(), "");
+    q->Add("b", "", MakePackage("b.rar", 3000), Target(), "");
+    q->Add("c", "", MakePackage("c.rar", 3000), Target(), "");
+    q->StartDownload();
+    ASSERT_TRUE(WaitFor([&] { return !q; }));
+    Settle();
+    EXPECT_EQ(seen, QStringList{"a"});
+    EXPECT_TRUE(NoFileNamed(Target(), "b.rar"));
+}
+
+// Releasing a task yields too; the queue may end meanwhile and the removal stops there.
+TEST_F(CDLTasksRun, TheQueueMayEndWhileItRemovesATask)
+{
+    auto q = std::make_unique<CDLTasks>();
+    QueueEvents events(*q);
+    q->Add("a", "", MakePackage("a.rar", 3000), Target(), "");
+    q->Add("b", "", MakePackage("b.rar", 3000), Target(), "");
+    q->StartDownload();
+    ASSERT_TRUE(WaitFor([&] { return events.completed.size() == 2; }));
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { q.reset(); });
+    CDLTasks *raw = q.get();
+    raw->Clear();
+    EXPECT_FALSE(q);
 }
 
 TEST_F(CDLTasksRun, UseTimeIsTheBatchClockOrTheLongestTask)
