@@ -17,7 +17,6 @@ Pagination::Pagination(QWidget *parent) : QWidget(parent)
     m_picShow = new PictureBox(this);
     m_picShow->setFont(font());
     m_picShow->SetBackColor(Picture::FromBGR(m_BackColor));
-    m_picShow->setMouseTracking(true);
     connect(m_picShow, &PictureBox::MouseMove, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { OnAreaMove(x, y); });
     connect(m_picShow, &PictureBox::MouseUp, this, &Pagination::OnAreaUp);

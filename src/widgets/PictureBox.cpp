@@ -6,6 +6,8 @@
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The toolkit's boxes raise MouseMove with no button down too; owners build hover looks on it.
+    setMouseTracking(true);
     Repaint();
 }
 
@@ -102,7 +104,7 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *)
 {
-    // The second press of a double click raises DblClick in place of MouseDown.
+    // The second press of a double click has raised MouseDown already; no Click follows its release.
     m_pressedHere = false;
     Q_EMIT DblClick();
 }

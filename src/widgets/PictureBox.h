@@ -5,8 +5,9 @@
 
 // A picture box with persistent drawing: everything is drawn on a canvas image the size of the
 // box, which paintEvent shows. The box's picture lies under the drawing; Cls wipes the drawing
-// back to the back colour and the picture. Mouse events are raised for the owner to forward;
-// the second press of a double click raises MouseDown and DblClick, and its release no Click.
+// back to the back colour and the picture. Mouse events, moves with no button down included, are
+// raised for the owner to forward; the second press of a double click raises MouseDown and
+// DblClick, and its release no Click.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:

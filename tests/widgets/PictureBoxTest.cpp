@@ -58,3 +58,19 @@ TEST(PictureBox, MouseEventsInTheOrderOwnersExpect)
     QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
     EXPECT_EQ(order, QStringList({"down 3,4", "up"}));
 }
+
+TEST(PictureBox, PointerMovesWithoutAButtonReachTheOwner)
+{
+    // Owners such as the tile forward moves alone to get a hover look.
+    QWidget owner;
+    owner.resize(100, 100);
+    auto *box = new PictureBox(&owner);
+    box->setGeometry(10, 10, 30, 30);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QList<QPointF> moves;
+    QObject::connect(box, &PictureBox::MouseMove,
+                     [&](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { moves << QPointF(x, y); });
+    QTest::mouseMove(box, QPoint(5, 6));
+    EXPECT_EQ(moves, QList<QPointF>({QPointF(5, 6)}));
+}

@@ -33,7 +33,6 @@ protected:
                          });
         QObject::connect(box, &PictureBox::MouseDown, box, [this] { button->OnMouseDown(); });
         QObject::connect(box, &PictureBox::MouseUp, box, [this] { button->OnMouseUp(); });
-        box->setMouseTracking(true);
         owner->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.get()));
     }
