@@ -3,6 +3,20 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace {
+// A shown owner with a 30 x 30 box at (10, 10).
+struct ShownBox {
+    QWidget owner;
+    PictureBox *box = new PictureBox(&owner);
+    ShownBox()
+    {
+        owner.resize(100, 100);
+        box->setGeometry(10, 10, 30, 30);
+        owner.show();
+    }
+};
+} // namespace
+
 TEST(PictureBox, PictureLiesUnderTheDrawingAndClsWipesTheDrawing)
 {
     PictureBox box;
@@ -33,12 +47,9 @@ TEST(PictureBox, GrowingKeepsWhatWasDrawn)
 
 TEST(PictureBox, MouseEventsInTheOrderOwnersExpect)
 {
-    QWidget owner;
-    owner.resize(100, 100);
-    auto *box = new PictureBox(&owner);
-    box->setGeometry(10, 10, 30, 30);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ShownBox shown;
+    PictureBox *box = shown.box;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.owner));
     QStringList order;
     QObject::connect(box, &PictureBox::MouseDown, [&](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
         order << QStringLiteral("down %1,%2").arg(x).arg(y);
@@ -62,12 +73,9 @@ TEST(PictureBox, MouseEventsInTheOrderOwnersExpect)
 TEST(PictureBox, PointerMovesWithoutAButtonReachTheOwner)
 {
     // Owners such as the tile forward moves alone to get a hover look.
-    QWidget owner;
-    owner.resize(100, 100);
-    auto *box = new PictureBox(&owner);
-    box->setGeometry(10, 10, 30, 30);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ShownBox shown;
+    PictureBox *box = shown.box;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.owner));
     QList<QPointF> moves;
     QObject::connect(box, &PictureBox::MouseMove,
                      [&](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { moves << QPointF(x, y); });
