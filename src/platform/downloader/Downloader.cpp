@@ -52,22 +52,23 @@ void Downloader::Start()
     m_transfer = transfer;
     DownloadWorker::Events events;
     // The worker calls these on its own thread (which never outlives this object); each hops to
-    // ours and is dropped when the transfer is no longer the current one (stopped or replaced).
-    Transfer *current = transfer.get();
-    events.rate = [this, current](qint64 total, qint64 received, qint32 speed) {
+    // ours and is dropped when its run is no longer the current one (stopped or replaced). Runs are
+    // told apart by number: a new transfer may be given the address of one just stopped.
+    const quint64 run = ++m_run;
+    events.rate = [this, run](qint64 total, qint64 received, qint32 speed) {
         QMetaObject::invokeMethod(
             this,
-            [this, current, total, received, speed] {
-                if (m_transfer.get() == current)
+            [this, run, total, received, speed] {
+                if (m_transfer && m_run == run)
                     Q_EMIT OnDownRate(total, received, speed);
             },
             Qt::QueuedConnection);
     };
-    events.done = [this, current]() {
+    events.done = [this, run]() {
         QMetaObject::invokeMethod(
             this,
-            [this, current] {
-                if (m_transfer.get() == current)
+            [this, run] {
+                if (m_transfer && m_run == run)
                     finish(m_transfer);
             },
             Qt::QueuedConnection);

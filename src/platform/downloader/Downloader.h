@@ -32,4 +32,5 @@ private:
     QString m_savePath;
     qint32 m_idleTimeoutMs = 30000;
     std::shared_ptr<Transfer> m_transfer;
+    quint64 m_run = 0; // number of the current run's Start
 };

@@ -235,6 +235,27 @@ TEST_F(DownloaderTest, OneDownloaderServesRunAfterRunAndReplacesTheFile)
     EXPECT_EQ(readFile(path(QStringLiteral("app.rar"))), QByteArray("second run"));
 }
 
+// The first run ends on the worker while its events still wait to be delivered; a new Start
+// replaces it, and what it left waiting is not taken for the new run's.
+TEST_F(DownloaderTest, AReplacedRunsWaitingEventsAreDropped)
+{
+    const QString small = store.AddPackage(QStringLiteral("small.rar"), 2000);
+    const QString big = store.AddPackage(QStringLiteral("big.rar"), 400000);
+    Downloader d;
+    Events ev(d);
+    d.Prepare(small, target.path());
+    d.Start();
+    QThread::msleep(500); // the transfer ends; nothing is delivered while we do not process events
+    store.Server().SetSlowBody(20000);
+    d.Prepare(big, target.path());
+    d.Start();
+    settle();
+    EXPECT_EQ(ev.ends(), 0);
+    for (const QList<QVariant> &rate : std::as_const(ev.rates))
+        EXPECT_EQ(rate[0].toLongLong(), 400000);
+    d.Stop();
+}
+
 TEST_F(DownloaderTest, AFailedRunLeavesAnEarlierFileAlone)
 {
     QFile old(path(QStringLiteral("app.rar")));
