@@ -1,4 +1,5 @@
 #include "FuncViewItems.h"
+#include "platform/picture/Picture.h"
 #include "platform/variant/OrbaError.h"
 #include "platform/variant/Variant.h"
 
@@ -68,7 +69,7 @@ QImage FvItem::Icon() const
         return m_picture;
     if (!m_fileIconRead) {
         m_fileIconRead = true;
-        m_fileIcon = QImage(m_imagePath);
+        m_fileIcon = Picture::LoadScaled(m_imagePath, -1, -1);
     }
     return m_fileIcon;
 }

@@ -99,6 +99,8 @@ TEST(FuncViewItems, WriteOnlyValuesAreKeptAndTheIconFallsBackToTheFile)
     ASSERT_TRUE(SolidIcon(Qt::red, 32).save(path));
     item->SetImagePath(path);
     EXPECT_EQ(item->Icon().size(), QSize(32, 32));
+    item->SetImagePath(QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')));
+    EXPECT_EQ(item->Icon().size(), QSize(32, 32)) << "backslashes separate folders too";
     item->SetPicture(SolidIcon(Qt::green, 16));
     EXPECT_EQ(item->Icon().size(), QSize(16, 16)) << "the picture wins over the file";
     QFile::remove(path);
