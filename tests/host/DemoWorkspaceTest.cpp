@@ -4,6 +4,8 @@
 #include "host/demo/DemoWorkspace.h"
 #include "host/demo/IniText.h"
 #include "host/db/SqlConnection.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "support/FakeHost.h"
 
 #include <QDir>
@@ -138,6 +140,32 @@ TEST(DemoWorkspace, EnvironmentAndHostObjectsPointAtTheWorkspace)
     FakeFuncViewItem item("SeqBook");
     ASSERT_TRUE(frame->Data()->AddDeskItem(&item));
     EXPECT_EQ(countRows(ws.companyDbPath(), "select count(*) from t_AP_DeskItem where FUserID = 1 and FName = 'SeqBook'"), 1);
+}
+
+TEST(DemoWorkspace, AFolderNameThatReadsLikeAKeyStillNamesItsOwnDatabase)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace decoy(tmp.filePath("other"));
+    ASSERT_TRUE(decoy.Make({}, nullptr, nullptr));
+    // Unquoted, the login's connection string would end in a second Data Source: the decoy's database.
+    DemoWorkspace ws(tmp.filePath("x;Data Source=") + decoy.dir());
+    QString error;
+    ASSERT_TRUE(ws.Make({}, nullptr, &error)) << error.toStdString();
+    ASSERT_TRUE(insertMarker(ws));
+
+    const DemoLogin login = DemoLogin::FromIni(ws.loginPath());
+    Connection cn;
+    cn.SetConnectionString(login.ConnectString());
+    cn.Open();
+    EXPECT_EQ(cn.DataSource().toStdString(), ws.companyDbPath().toStdString());
+    EXPECT_EQ(cn.Execute("select count(*) from t_AP_DeskItem where FName = 'Marker'")->Fields(0).toInt(), 1);
+    cn.Close();
+
+    auto frame = ws.OpenHost();
+    FakeFuncViewItem item("SeqBook");
+    ASSERT_TRUE(frame->Data()->AddDeskItem(&item));
+    EXPECT_EQ(countRows(ws.companyDbPath(), "select count(*) from t_AP_DeskItem where FName = 'SeqBook'"), 1);
+    EXPECT_EQ(countRows(decoy.companyDbPath(), "select count(*) from t_AP_DeskItem where FName = 'SeqBook'"), 0);
 }
 
 TEST(DemoWorkspace, OrbaHostCommandMakesAndReusesTheWorkspace)

@@ -6,6 +6,7 @@
 
 #include "host/db/CompanyDb.h"
 #include "host/db/SqlConnection.h"
+#include "platform/db/Connection.h"
 #include "shared/OrbaConstants.h"
 
 #include <QDir>
@@ -191,7 +192,8 @@ bool DemoWorkspace::Make(const QString &productArg, QStringList *report, QString
         login.productVersion = DefaultVersion(product);
         if (login.clientUserId.isEmpty())
             login.clientUserId = DefaultUserId();
-        login.connectString = QStringLiteral("Provider=SQLite;Data Source=") + native(companyDbPath());
+        login.connectString = QStringLiteral("Provider=SQLite;") +
+                              Db::ConnectionStringPart(QStringLiteral("Data Source"), native(companyDbPath()));
         login.appPlatPath = appPlatPath();
         if (!DemoLogin(login).WriteIni(loginPath()))
             return failWith(QStringLiteral("cannot write ") + loginPath());
@@ -229,7 +231,7 @@ std::shared_ptr<DemoFrame> DemoWorkspace::OpenHost() const
 {
     auto login = std::make_shared<DemoLogin>(DemoLogin::FromIni(loginPath()));
     // The database named by the login, so that an edited login.ini is honoured.
-    QString dbPath = login->ConnectString().section(QStringLiteral("Data Source="), 1).section(QLatin1Char(';'), 0, 0).trimmed();
+    QString dbPath = Db::ConnectionStringValue(login->ConnectString(), QStringLiteral("Data Source"));
     if (dbPath.isEmpty())
         dbPath = companyDbPath();
     auto data = std::make_shared<DemoData>(dbPath, hostDbPath(), login->ClientUserID());

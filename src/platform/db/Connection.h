@@ -58,3 +58,12 @@ private:
     friend class Recordset;
     std::shared_ptr<Db::Session> m_session;
 };
+
+namespace Db {
+// One key's value of a connection string, read as Open reads it (keys without regard to case,
+// quoted values, the last occurrence counts); *present tells whether the key is there at all.
+QString ConnectionStringValue(const QString &connectionString, const QString &key, bool *present = nullptr);
+// "key=value", the value quoted when it would not read back as it stands (a ';', a leading
+// quote, outer blanks).
+QString ConnectionStringPart(const QString &key, const QString &value);
+} // namespace Db

@@ -14,11 +14,28 @@ namespace {
 QAtomicInt g_connectionSerial;
 QAtomicInt g_busyOverride;
 
+QString sqlErrorText(const QSqlError &e)
+{
+    const QString db = e.databaseText().trimmed();
+    return db.isEmpty() ? e.driverText().trimmed() : db;
+}
+
+// Runs a statement of our own on the raw handle, with at most one text bound.
+void execRaw(sqlite3 *h, const char *sql, const QByteArray &bound = QByteArray())
+{
+    Stmt st(h, QString::fromLatin1(sql));
+    if (!bound.isNull())
+        sqlite3_bind_text(st.s, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+    st.runToEnd();
+}
+
+} // namespace
+
 // "Key=Value;Key=Value": keys compared without regard to case; a value in single or double quotes
 // may hold ';' (a doubled quote stands for one). The last occurrence of a key counts.
-QString connectionValue(const QString &cs, const QString &key, bool *present)
+QString ConnectionStringValue(const QString &cs, const QString &key, bool *present)
 {
-    *present = false;
+    bool found = false;
     QString result;
     const int n = int(cs.size());
     int i = 0;
@@ -58,29 +75,25 @@ QString connectionValue(const QString &cs, const QString &key, bool *present)
             i = end < 0 ? n : end + 1;
         }
         if (name.compare(key, Qt::CaseInsensitive) == 0) {
-            *present = true;
+            found = true;
             result = value;
         }
     }
+    if (present)
+        *present = found;
     return result;
 }
 
-QString sqlErrorText(const QSqlError &e)
+QString ConnectionStringPart(const QString &key, const QString &value)
 {
-    const QString db = e.databaseText().trimmed();
-    return db.isEmpty() ? e.driverText().trimmed() : db;
+    const bool plain = !value.contains(u';') && !value.startsWith(u'"') && !value.startsWith(u'\'') &&
+                       value.trimmed() == value;
+    if (plain)
+        return key + u'=' + value;
+    QString quoted = value;
+    quoted.replace(u'"', QLatin1String("\"\""));
+    return key + QLatin1String("=\"") + quoted + u'"';
 }
-
-// Runs a statement of our own on the raw handle, with at most one text bound.
-void execRaw(sqlite3 *h, const char *sql, const QByteArray &bound = QByteArray())
-{
-    Stmt st(h, QString::fromLatin1(sql));
-    if (!bound.isNull())
-        sqlite3_bind_text(st.s, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
-    st.runToEnd();
-}
-
-} // namespace
 
 QVariant RowSet::value(int row, int col) const
 {
@@ -194,8 +207,8 @@ void Session::open()
     if (db.isValid())
         throw DbError(QStringLiteral("Operation is not allowed when the object is open."));
     bool hasProvider = false, hasSource = false;
-    const QString provider = connectionValue(connectionString, QStringLiteral("Provider"), &hasProvider);
-    const QString source = connectionValue(connectionString, QStringLiteral("Data Source"), &hasSource);
+    const QString provider = ConnectionStringValue(connectionString, QStringLiteral("Provider"), &hasProvider);
+    const QString source = ConnectionStringValue(connectionString, QStringLiteral("Data Source"), &hasSource);
     if (!hasProvider || provider.isEmpty())
         throw DbError(QStringLiteral("The connection string names no Provider."));
     if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)

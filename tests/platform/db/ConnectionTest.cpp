@@ -87,6 +87,22 @@ TEST(Connection, QuotedDataSourceMayHoldSemicolonsAndQuotes)
     EXPECT_EQ(cn.DataSource(), path);
 }
 
+TEST(Connection, AWrittenPartReadsBackAsItStands)
+{
+    for (const QString &value : {QStringLiteral("/plain/c.db"), QStringLiteral("/a;b/c.db"),
+                                 QStringLiteral("/x;Data Source=/y.db"), QStringLiteral("\"quoted\".db"),
+                                 QStringLiteral("'single"), QStringLiteral(" padded "), QStringLiteral("/a=b/\"c\";d")}) {
+        const QString cs = QStringLiteral("Provider=SQLite;") + Db::ConnectionStringPart(QStringLiteral("Data Source"), value);
+        bool present = false;
+        EXPECT_EQ(Db::ConnectionStringValue(cs, QStringLiteral("data source"), &present).toStdString(),
+                  value.toStdString()) << cs.toStdString();
+        EXPECT_TRUE(present);
+        EXPECT_EQ(Db::ConnectionStringValue(cs, QStringLiteral("Provider")), QStringLiteral("SQLite"));
+    }
+    EXPECT_EQ(Db::ConnectionStringPart(QStringLiteral("Data Source"), QStringLiteral("/plain/c.db")),
+              QStringLiteral("Data Source=/plain/c.db")) << "quoted only where needed";
+}
+
 TEST(Connection, PathWithBlanksAndNonAsciiLetters)
 {
     QTemporaryDir dir;
