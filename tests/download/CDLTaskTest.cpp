@@ -19,24 +19,6 @@ bool isFixedProbeText(const QString &t)
            || t == QStringLiteral("网速太慢，请稍后再试！");
 }
 
-// Keeps an environment variable as it was.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char *name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {}
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_value);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_value;
-};
-
 std::shared_ptr<CDLTask> makeTask(IDLTask *owner, const QString &url, const QString &dir)
 {
     auto task = std::make_shared<CDLTask>();
@@ -107,12 +89,12 @@ TEST(CDLTaskNames, SavePathJoinsFolderAndFileName)
 
 TEST(CDLTaskNames, TempDirIsTempWhenSetElseTheSystemFolder)
 {
-    EnvGuard guard("TEMP");
-    qputenv("TEMP", "/var/tmp/orba");
+    ScopedEnv temp("TEMP");
+    temp.Set(QStringLiteral("/var/tmp/orba"));
     EXPECT_EQ(CDLTask::GetTempDir(), QStringLiteral("/var/tmp/orba/"));
-    qputenv("TEMP", "/var/tmp/orba/");
+    temp.Set(QStringLiteral("/var/tmp/orba/"));
     EXPECT_EQ(CDLTask::GetTempDir(), QStringLiteral("/var/tmp/orba/"));
-    qunsetenv("TEMP");
+    temp.Unset();
     EXPECT_EQ(CDLTask::GetTempDir(), QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator());
 }
 
@@ -160,8 +142,8 @@ TEST_F(CDLTaskRun, ReplacesAFileAlreadyAtTheTarget)
 
 TEST_F(CDLTaskRun, EmptyFolderMeansTheTemporaryFolder)
 {
-    EnvGuard guard("TEMP");
-    qputenv("TEMP", Target().toUtf8());
+    ScopedEnv temp("TEMP");
+    temp.Set(Target());
     const QString url = MakePackage(QStringLiteral("App2.rar"), 2048);
     RecordingOwner owner;
     auto task = makeTask(&owner, url, QString());
@@ -327,8 +309,8 @@ TEST_F(CDLTaskRun, AFinishedTaskDownloadsAgain)
 
 TEST_F(CDLTaskRun, EmptyAddressChecksTheNetworkFirst)
 {
-    EnvGuard guard("ORBA_SERVICE_DOMAIN");
-    qputenv("ORBA_SERVICE_DOMAIN", RefusedUrl().section(QLatin1Char('/'), 0, 2).toUtf8());
+    ScopedEnv domain("ORBA_SERVICE_DOMAIN");
+    domain.Set(RefusedUrl().section(QLatin1Char('/'), 0, 2));
     RecordingOwner owner;
     auto task = makeTask(&owner, QString(), Target());
     task->Download();
