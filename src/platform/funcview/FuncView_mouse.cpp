@@ -134,6 +134,17 @@ void FuncView::mouseReleaseEvent(QMouseEvent *event)
     });
 }
 
+void FuncView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first click of a double click has acted already; the second one only selects, so an
+    // item is not opened, toggled or deleted twice.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = -1;
+        m_pressOnCorner = false;
+    }
+}
+
 void FuncView::contextMenuEvent(QContextMenuEvent *event)
 {
     // Mouse menus come from the right-button release; this serves the keyboard.

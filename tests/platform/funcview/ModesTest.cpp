@@ -40,6 +40,26 @@ TEST_F(ModesTest, NormalModeOpensOnAClick)
     EXPECT_EQ(actions.size(), 1u);
 }
 
+TEST_F(ModesTest, ADoubleClickActsOnce)
+{
+    struct Case { const char *name; qint32 mode; bool corner; } cases[] = {
+        {"open", 0, false}, {"shortcut", 1, false}, {"delete", 2, true},
+    };
+    for (const auto &c : cases) {
+        actions.clear();
+        pane->Items().SetMode(c.mode);
+        const QPoint at = c.corner ? pane->CornerRect(1).center() : body(1);
+        // The platform's order: press, release, press, double click, release.
+        click(pane, at);
+        QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(pane, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_EQ(actions.size(), 1u) << c.name;
+        EXPECT_EQ(actions[0].action, c.mode) << c.name;
+        EXPECT_EQ(actions[0].key, "k1") << c.name;
+    }
+}
+
 TEST_F(ModesTest, ShortcutModeTogglesOnAClickAndShowsDeskMarks)
 {
     pane->Items().ItemAt(0)->SetInfo("ExistsDesk", 1);
