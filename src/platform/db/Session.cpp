@@ -365,8 +365,12 @@ std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantLis
     }
     if (rc != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
-    if (affected)
-        *affected = cols == 0 ? qint32(sqlite3_total_changes64(h) - changesBefore) : -1;
+    if (affected) {
+        // The statement's own rows; a statement that changed nothing (a schema change) counts 0
+        // rather than the count left by the one before it.
+        const bool changedAny = sqlite3_total_changes64(h) != changesBefore;
+        *affected = cols == 0 ? (changedAny ? qint32(sqlite3_changes64(h)) : 0) : -1;
+    }
     if (cols == 0)
         rows->names.clear();
     return rows;

@@ -156,6 +156,11 @@ TEST(Connection, ExecuteBindsValuesInOrderAndCountsChangedRows)
     EXPECT_EQ(affected, 2);
     cn->Execute(QStringLiteral("create index ix_t on t(name)"), {}, &affected);
     EXPECT_EQ(affected, 0) << "a schema change changes no rows";
+    cn->Execute(QStringLiteral("create table audit(what)"));
+    cn->Execute(QStringLiteral("create trigger t_audit after update on t begin"
+                               " insert into audit values ('u'); insert into audit values ('v'); end"));
+    cn->Execute(QStringLiteral("update t set n=? where name=?"), {2, QStringLiteral("x")}, &affected);
+    EXPECT_EQ(affected, 1) << "rows a trigger writes are not the statement's own";
 
     RecordsetPtr rs = cn->Execute(QStringLiteral("select * from t where name=?"), {QStringLiteral("a'b")}, &affected);
     EXPECT_EQ(affected, -1);
