@@ -7,13 +7,13 @@
 #include "host/db/CompanyDb.h"
 #include "host/db/SqlConnection.h"
 #include "platform/db/Connection.h"
+#include "platform/variant/Variant.h"
 #include "shared/OrbaConstants.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
 
@@ -32,13 +32,6 @@ QString editionRegKey(const QString &product)
         if (product.compare(QLatin1String(edition.productCode), Qt::CaseInsensitive) == 0)
             return Orba::VendorRegRoot + Orba::TradeLineRegKey + QLatin1Char('\\') + QLatin1String(edition.subKey);
     return {};
-}
-
-double leadingNumber(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*([0-9]+(\\.[0-9]+)?)"));
-    const auto m = re.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
 }
 
 // Icon base names the main-form tables use, and the host pages' own icons.
@@ -94,7 +87,7 @@ QString DemoWorkspace::installPath() const { return joined(m_dir, QStringLiteral
 QString DemoWorkspace::productFolder(const QString &product, const QString &version) const
 {
     // The same rule the library applies to the PATH value: exact code, version from 12.1.
-    if (product == Orba::AdvancedProductCode && leadingNumber(version) >= Orba::AdvancedFromVersion)
+    if (product == Orba::AdvancedProductCode && Variant::Val(version) >= Orba::AdvancedFromVersion)
         return joined(installPath(), Orba::AdvancedVariantSubfolder);
     return installPath();
 }
