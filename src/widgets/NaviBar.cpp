@@ -189,6 +189,11 @@ void NaviBar::mousePressEvent(QMouseEvent *event)
     });
 }
 
+void NaviBar::mouseDoubleClickEvent(QMouseEvent *)
+{
+    // The press just before it has selected the tab; the double click itself is no second press.
+}
+
 void NaviBar::OnToolClick(QAction *tool)
 {
     const qint16 chosenIndex = m_AllData->Find(tool->objectName());

@@ -226,6 +226,19 @@ TEST_F(NaviBarTest, ClickingASelectedTabRaisesItemClickAgain)
     EXPECT_EQ(bar->SelectItem()->Name(), "k_2");
 }
 
+TEST_F(NaviBarTest, ADoubleClickOnATabSelectsItOnce)
+{
+    fill({"总账", "报表"}, 600);
+    clicks.clear();
+    // The platform's order: press, release, press, double click, release.
+    const QPoint at = centre(2).toPoint();
+    press(centre(2));
+    QTest::mousePress(bar.get(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(bar.get(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(bar.get(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(clicks, QStringList({"k_2", "k_2"})) << "each press selects; the double click adds nothing";
+}
+
 TEST_F(NaviBarTest, SelectItemAfterRemove)
 {
     fill({"总账", "报表", "出纳"}, 600);
