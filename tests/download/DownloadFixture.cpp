@@ -22,14 +22,7 @@ QByteArray StoreTest::PackageBytes(const QString &name) const
 
 QString StoreTest::MakePackage(const QString &name, qint64 size)
 {
-    QFile f(QDir(m_store->Dir()).filePath(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    for (int i = 0; i < chunk.size(); ++i)
-        chunk[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-    for (qint64 left = size; left > 0; left -= chunk.size())
-        f.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
-    return m_store->Url(name);
+    return m_store->AddPackage(name, size);
 }
 
 QString StoreTest::RefusedUrl()
