@@ -68,8 +68,10 @@ class FailingStatement : public CDBTest, public ::testing::WithParamInterface<Op
 TEST_P(FailingStatement, IsReportedOnceWithAnEmptySource)
 {
     ASSERT_TRUE(db.OpenConn(company.connectString()));
+    const QString before = db.connection()->Database().connectionName();
     QString err;
     EXPECT_FALSE(GetParam().run(db, QStringLiteral("select * from t_AP_Nowhere"), err));
+    EXPECT_NE(db.connection()->Database().connectionName(), before) << "tried again after a reconnect";
     EXPECT_EQ(err, QStringLiteral("no such table: t_AP_Nowhere"));
     EXPECT_EQ(db.LastErrMsg(), err);
     ASSERT_EQ(reports().size(), 1u);
