@@ -110,8 +110,9 @@ private:
     QScrollBar *m_scroll = nullptr;
     int m_index = 0;
     QColor m_foreColor = Qt::black;
-    int m_itemWidth = 64, m_itemHeight = 64, m_hSpacing = 12, m_vSpacing = 12, m_gap = 2;
-    int m_iconSize = 48, m_iconAlign = 1, m_flag = 0, m_arrange = 0, m_padding = 12, m_itemPadding = 12;
+    // Until a host says otherwise, a pane looks like the desktop's: 48-pixel icons over one line of caption.
+    int m_itemWidth = 90, m_itemHeight = 66, m_hSpacing = 0, m_vSpacing = 12, m_gap = 2;
+    int m_iconSize = 48, m_iconAlign = 1, m_flag = 0, m_arrange = 0, m_padding = 2, m_itemPadding = 2;
     QMap<int, QImage> m_backPictures, m_sidePictures;
 
     int m_hover = -1;

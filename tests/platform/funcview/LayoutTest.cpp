@@ -170,3 +170,16 @@ TEST_F(PaneTest, TheHighlightEnclosesIconAndCaption)
     EXPECT_NE(QColor(img.pixel(icon.center().x(), icon.top() - 1)), white) << "and above the icon";
     EXPECT_LE(lowestInk + 1, pane->ItemRect(0).bottom()) << "the caption stays inside its cell";
 }
+
+TEST(PaneDefaults, ANewPaneLooksLikeTheDesktopsPanes)
+{
+    // A pane that nobody sets up, as a host's own page may have it, shows icons and whole captions.
+    FuncView fv;
+    fv.resize(400, 158);
+    fv.Items().Add("a")->SetCaption("科目余额表");
+    EXPECT_EQ(fv.ItemRect(0), QRect(2, 2, 90, 66));
+    EXPECT_EQ(fv.IconRect(0).size(), QSize(48, 48));
+    EXPECT_GE(fv.CaptionRect(0).width(), QFontMetrics(fv.font()).horizontalAdvance("科目余额表"));
+    EXPECT_LE(fv.CaptionRect(0).bottom(), fv.ItemRect(0).bottom()) << "the caption stays inside its cell";
+    EXPECT_EQ(fv.ItemVSpacing(), 12);
+}
