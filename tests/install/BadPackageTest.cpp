@@ -60,6 +60,20 @@ INSTANTIATE_TEST_SUITE_P(Packages, BadArchive,
                                            BadCase{"LinkOutside", RarFixtures::Bad::LinkOutside}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(BadPackage, EmptyArchiveFailsToUnpack)
+{
+    InstallEnv env;
+    env.addCatalogueApp(Id, QStringLiteral("HX_Empty"), QStringLiteral("空包"),
+                        env.publishBytes(Id + QStringLiteral(".rar"), QByteArray()));
+    const auto done = env.install(Id);
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.message, QStringLiteral("解压失败!"));
+    EXPECT_EQ(UserRows(env, "t_AP_UserApp"), 0);
+    EXPECT_EQ(UserRows(env, "t_AP_DeskItem"), 0);
+    ASSERT_EQ(MsgBoxRecorder::Global()->Boxes().size(), 1); // a tile's app: the box first
+    EXPECT_TRUE(MsgBoxRecorder::Global()->Boxes()[0].text.startsWith(QStringLiteral("需要解压的文件大小为0字节")));
+}
+
 TEST(BadPackage, ArchiveThatIsNoRarFailsToUnpack)
 {
     InstallEnv env;
