@@ -99,6 +99,11 @@ bool isWord(const Token &t, const char *w)
 }
 bool isPunct(const Token &t, char c) { return t.kind == Kind::Punct && t.text == QChar::fromLatin1(c); }
 
+bool isCompoundWord(const Token &t)
+{
+    return isWord(t, "union") || isWord(t, "except") || isWord(t, "intersect");
+}
+
 // Next token that is not blank or a comment, from index i; returns size() when none.
 size_t nextSolid(const std::vector<Token> &t, size_t i)
 {
@@ -176,10 +181,21 @@ void rewriteTop(std::vector<Token> &t)
         if (last + 1 < t.size() && t[last + 1].kind == Kind::Space)
             t[last + 1].dropped = true; // one blank between select and its columns is enough
 
+        // A later part of a compound select: its own rows end before the compound's order by.
+        size_t before = i;
+        while (before > 0 && (t[before - 1].kind == Kind::Space || t[before - 1].kind == Kind::Comment))
+            --before;
+        if (before > 0 && isWord(t[before - 1], "all")) {
+            --before;
+            while (before > 0 && (t[before - 1].kind == Kind::Space || t[before - 1].kind == Kind::Comment))
+                --before;
+        }
+        const bool laterPart = before > 0 && isCompoundWord(t[before - 1]);
+
         // The select ends at the bracket that closes its own level, a compound keyword, ';' or the end.
         int depth = 0;
         size_t end = last + 1;
-        bool compound = false;
+        bool compound = laterPart;
         for (; end < t.size(); ++end) {
             if (isPunct(t[end], '('))
                 ++depth;
@@ -189,9 +205,10 @@ void rewriteTop(std::vector<Token> &t)
                 --depth;
             } else if (depth == 0 && (isPunct(t[end], ';'))) {
                 break;
-            } else if (depth == 0 && (isWord(t[end], "union") || isWord(t[end], "except") ||
-                                      isWord(t[end], "intersect"))) {
+            } else if (depth == 0 && isCompoundWord(t[end])) {
                 compound = true;
+                break;
+            } else if (depth == 0 && laterPart && isWord(t[end], "order")) {
                 break;
             }
         }

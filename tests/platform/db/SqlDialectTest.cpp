@@ -40,6 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("select * from (select a from t order by a limit 1) v where v.a=?")},
         RewriteCase{"TopBeforeAUnion", QStringLiteral("select top 1 a from t union select b from u"),
                     QStringLiteral("select * from (select a from t limit 1) union select b from u")},
+        RewriteCase{"TopInALaterPartOfAUnion",
+                    QStringLiteral("select a from t union all select top 2 b from u order by 1"),
+                    QStringLiteral("select a from t union all select * from (select b from u limit 2) order by 1")},
+        RewriteCase{"TopInTheMiddleOfAUnion",
+                    QStringLiteral("select a from t union select top 1 b from u union select c from v"),
+                    QStringLiteral("select a from t union select * from (select b from u limit 1) union select c from v")},
         RewriteCase{"TopBeforeATrailingComment", QStringLiteral("select top 1 a from t -- first"),
                     QStringLiteral("select a from t limit 1 -- first")},
         RewriteCase{"TopWithBoundValues", QStringLiteral("select top 1 a from t where x=? and y=?"),
@@ -129,6 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      "t_AP_Application b on a.FType=b.FGroupID where b.FID=? and (a.FUserID=0 or "
                                      "a.FUserID=?) order by a.FUserID desc"),
                       {QStringLiteral("1007"), 1}, 1, QStringLiteral("3")},
+        StatementCase{"TopOfALaterUnionPart",
+                      QStringLiteral("select FID from t_AP_Application where FGroupID=? union all select top 2 FID from "
+                                     "t_AP_Application where FGroupID=? order by 1 desc"),
+                      {2, 3}, 6, QStringLiteral("1015")},
         StatementCase{"MaxAsText", QStringLiteral("select max(FIndex) as m from t_AP_DeskItem where FUserID=?"), {1}, 1,
                       QString()},
         // Number to text in the SQL Server dialect
