@@ -3,15 +3,42 @@
 #include "platform/picture/Picture.h"
 #include "platform/variant/OrbaError.h"
 #include "widgets/ResizePicture9.h"
+#include <QEvent>
+
+// A box that is hidden, or whose window goes behind another (a message box opened by the owner's
+// click), can no longer see the pointer leave; its capture would keep every mouse event.
+class clsPicButton::CaptureWatch : public QObject {
+public:
+    explicit CaptureWatch(clsPicButton &button) : m_button(button) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::WindowDeactivate)
+            m_button.LeaveHover();
+        return false;
+    }
+
+private:
+    clsPicButton &m_button;
+};
+
+clsPicButton::clsPicButton() : m_watch(std::make_unique<CaptureWatch>(*this)) {}
 
 clsPicButton::~clsPicButton()
 {
     ReleaseCapture();
+    if (m_box)
+        m_box->removeEventFilter(m_watch.get());
 }
 
 void clsPicButton::Init(PictureBox *objPic, const QImage &srcPicture, const QString &sCaption)
 {
+    if (m_box)
+        m_box->removeEventFilter(m_watch.get());
     m_box = objPic;
+    if (m_box)
+        m_box->installEventFilter(m_watch.get());
     m_sprite = srcPicture;
     Caption = sCaption;
 }
@@ -104,6 +131,15 @@ void clsPicButton::OnMouseMove(float ptX, float ptY)
     TakeCapture();
     ShowLook(1);
     m_hover = true;
+}
+
+void clsPicButton::LeaveHover()
+{
+    if (!m_hover)
+        return;
+    ReleaseCapture();
+    m_hover = false;
+    ShowLook(0);
 }
 
 void clsPicButton::OnMouseDown()

@@ -3,13 +3,14 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 // Turns an owner's picture box into a button with three looks (0 normal, 1 hover, 2 pressed),
 // each cut out of one sprite and fitted to the box, with an optional centred caption. The
 // owner keeps the box and its clicks and forwards the box's mouse events here.
 class clsPicButton {
 public:
-    clsPicButton() = default;
+    clsPicButton();
     ~clsPicButton();
     clsPicButton(const clsPicButton &) = delete;
     clsPicButton &operator=(const clsPicButton &) = delete;
@@ -40,12 +41,15 @@ public:
     PictureBox *Box() const { return m_box; }
 
 private:
+    class CaptureWatch;
     static void CheckIndex(qint32 index);
+    void LeaveHover();
     void ShowLook(int index);
     void TakeCapture();
     void ReleaseCapture();
 
     QPointer<PictureBox> m_box;
+    std::unique_ptr<CaptureWatch> m_watch;
     QImage m_sprite;
     QImage m_looks[3];
     bool m_hover = false;

@@ -3,8 +3,10 @@
 #include "widgets/PictureBox.h"
 #include "widgets/ResizePicture9.h"
 #include "widgets/clsPicButton.h"
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -165,6 +167,32 @@ TEST_F(PicButtonTest, RealMouseEventsThroughTheOwner)
     QTest::mouseMove(box, QPoint(61, 12)); // still over the box: hover again
     EXPECT_TRUE(Shows(1));
     EXPECT_EQ(QWidget::mouseGrabber(), box);
+}
+
+TEST_F(PicButtonTest, TheCaptureIsGivenBackWhenTheBoxCanNoLongerSeeThePointer)
+{
+    // A box hidden by its own click, or a window put behind a message box, would keep every
+    // mouse event of the application.
+    struct Case { const char *name; std::function<void()> lose; } cases[] = {
+        {"hidden", [this] { box->hide(); }},
+        {"window deactivated", [this] {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QApplication::sendEvent(box, &deactivate);
+         }},
+    };
+    for (const auto &c : cases) {
+        box->show();
+        button->OnMouseMove(10, 10);
+        ASSERT_EQ(QWidget::mouseGrabber(), box) << c.name;
+        c.lose();
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << c.name;
+        EXPECT_FALSE(button->IsHover()) << c.name;
+        EXPECT_TRUE(Shows(0)) << c.name;
+        box->show();
+        button->OnMouseMove(10, 10);
+        EXPECT_TRUE(button->IsHover()) << c.name << ": the next move over the box hovers again";
+        button->OnMouseUp();
+    }
 }
 
 TEST_F(PicButtonTest, EndingTheButtonReleasesTheCapture)
