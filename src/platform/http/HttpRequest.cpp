@@ -264,9 +264,11 @@ void HttpRequest::send(const QByteArray &body)
             break;
         }
         if (!connected) {
-            curl_off_t connectTime = 0;
-            curl_easy_getinfo(e, CURLINFO_CONNECT_TIME_T, &connectTime);
-            if (connectTime > 0) {
+            // The request is about to go out: on a new connection once it is made, on a reused one
+            // at once (its connect time stays 0).
+            curl_off_t readyTime = 0;
+            curl_easy_getinfo(e, CURLINFO_PRETRANSFER_TIME_T, &readyTime);
+            if (readyTime > 0) {
                 connected = true;
                 d->lastActivity = Clock::now();
             }

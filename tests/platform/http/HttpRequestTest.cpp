@@ -6,7 +6,10 @@
 
 #include <QList>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -125,6 +128,40 @@ TEST_F(HttpRequestTest, StalledServerHitsTheReceiveTimeout)
     r.open(QStringLiteral("GET"), url);
     const QString e = errorOf([&] { r.send(); });
     EXPECT_TRUE(e.startsWith(QLatin1String("Operation timed out"))) << e.toStdString();
+}
+
+// A server that keeps its connections open: the second request goes over the first one's
+// connection, and its answer does not come.
+TEST_F(HttpRequestTest, AReusedConnectionStillHasTheReceiveTimeout)
+{
+    httplib::Server server;
+    std::atomic<int> requests{0};
+    std::atomic<bool> release{false};
+    server.Get("/x", [&](const httplib::Request &, httplib::Response &res) {
+        if (requests++ > 0) {
+            for (int waited = 0; !release && waited < 3000; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        res.set_content("ok", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listener([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    HttpRequest r;
+    r.setTimeouts(500, 2000, 5000, 200);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/x").arg(port);
+    r.open(QStringLiteral("GET"), url);
+    r.send();
+    EXPECT_EQ(r.status(), 200);
+    r.open(QStringLiteral("GET"), url);
+    const QString e = errorOf([&] { r.send(); });
+    EXPECT_TRUE(e.startsWith(QLatin1String("Operation timed out"))) << e.toStdString();
+    release = true;
+    server.stop();
+    listener.join();
 }
 
 TEST_F(HttpRequestTest, TotalTimeoutEndsASlowButSteadyAnswer)
