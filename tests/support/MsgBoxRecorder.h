@@ -16,8 +16,14 @@ public:
     const QList<MsgBox::Request> &Boxes() const { return m_boxes; }
     QStringList Texts() const;
     void Clear() { m_boxes.clear(); }
+    // Forgets the boxes and any answer not used yet (the test main, before each test).
+    void Reset()
+    {
+        m_boxes.clear();
+        m_answers.clear();
+    }
 
-    // The recorder the test main installs; each test starts with it empty.
+    // The recorder the test main installs; each test starts with it empty and with no answers queued.
     static MsgBoxRecorder *Global();
 
 private:

@@ -9,7 +9,7 @@ class ClearBoxes : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override
     {
         if (auto *r = MsgBoxRecorder::Global())
-            r->Clear();
+            r->Reset();
     }
 };
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/msgbox/MsgBox.h"
+#include "support/MsgBoxRecorder.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -78,6 +79,23 @@ TEST(RealBoxTitle, EmptyTitleIsTheLibrarysName)
     EXPECT_EQ(showAndPress(MsgBox::OKOnly, QMessageBox::Ok).title, QStringLiteral("OrbaDeDizuv"));
     EXPECT_EQ(showAndPress(MsgBox::OKOnly, QMessageBox::Ok, QStringLiteral("信息提示")).title,
               QStringLiteral("信息提示"));
+}
+
+} // namespace
+
+namespace {
+
+// Two tests in this order: an answer the first leaves unused must not answer the second's box.
+TEST(RecorderBetweenTests, AnAnswerLeftUnused)
+{
+    ASSERT_NE(MsgBoxRecorder::Global(), nullptr);
+    MsgBoxRecorder::Global()->Answer(MsgBox::No);
+}
+
+TEST(RecorderBetweenTests, IsForgottenByTheNextTest)
+{
+    EXPECT_EQ(MsgBox::Show(QStringLiteral("again?"), MsgBox::YesNo), MsgBox::Yes) << "the box's first button";
+    EXPECT_EQ(MsgBoxRecorder::Global()->Texts(), QStringList{QStringLiteral("again?")});
 }
 
 } // namespace
