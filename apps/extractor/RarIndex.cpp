@@ -26,6 +26,12 @@ RarIndex RarIndex::Read(const std::string &archivePath)
     if (std::fread(sig, 1, 7, f.get()) != 7 || std::memcmp(sig, "Rar!\x1a\x07\x00", 7) != 0)
         return index;
     index.isRar4 = true;
+    if (std::fseek(f.get(), 0, SEEK_END) != 0)
+        return index;
+    const long end = std::ftell(f.get());
+    if (end < 0)
+        return index;
+    const uint64_t length = uint64_t(end);
     // A damaged or cut chain of headers ends the walk before the end block.
     for (uint64_t pos = 7;;) {
         unsigned char h[40] = {};
@@ -64,6 +70,10 @@ RarIndex RarIndex::Read(const std::string &archivePath)
             }
             index.files.push_back(file);
         }
+        // Sizes from a damaged header may point past the end or wrap around to an earlier
+        // block, which would walk the chain for ever.
+        if (dataSize > length - pos || headSize > length - pos - dataSize)
+            break;
         pos += headSize + dataSize;
     }
     return index;

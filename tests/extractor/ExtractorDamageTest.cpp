@@ -54,3 +54,35 @@ TEST_F(ExtractorTest, OtherFormatsAreRefused)
     EXPECT_EQ(extract(archive, target()), 2);
     EXPECT_FALSE(QFileInfo::exists(target()));
 }
+
+TEST_F(ExtractorTest, HeaderSizesThatLeadBackOrPastTheEndFail)
+{
+    // A file header whose 64-bit data size, added to its position, wraps around to the header
+    // itself, or points past the end of the file; the end block follows at once.
+    const QByteArray good = RarFixtures::Bytes({});
+    const QByteArray start = good.left(20), endBlock = good.mid(20);
+    struct Case { const char *name; quint32 low; quint32 high; } cases[] = {
+        {"back to itself", 0xFFFFFFF9u, 0xFFFFFFFFu},
+        {"back before itself", 0xFFFFFF00u, 0xFFFFFFFFu},
+        {"past the end", 0x00001000u, 0},
+        {"far past the end", 0, 0x7FFFFFFFu},
+    };
+    for (const auto &c : cases) {
+        QByteArray header(40, '\0');
+        header[2] = char(0x74);
+        header[3] = char(0x00);
+        header[4] = char(0x81); // data follows, 64-bit sizes
+        header[5] = char(7);
+        for (int i = 0; i < 4; ++i) {
+            header[7 + i] = char(c.low >> (8 * i));
+            header[32 + i] = char(c.high >> (8 * i));
+        }
+        const QString archive = path(QStringLiteral("archives/sizes.rar"));
+        writeFile(archive, start + header + endBlock);
+        QByteArray out;
+        EXPECT_EQ(run({QStringLiteral("x"), QStringLiteral("-o+"), QStringLiteral("-inul"), archive, target()}, &out), 2)
+            << c.name;
+        EXPECT_EQ(out, QByteArray()) << c.name;
+    }
+    EXPECT_EQ(outsideTarget(), m_before);
+}

@@ -24,7 +24,13 @@ int ExtractorTest::run(const QStringList &arguments, QByteArray *output)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(ORBA_EXTRACTOR), arguments);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
+    // A hung extractor fails its test instead of stopping the whole program.
+    if (!p.waitForFinished(kHangMs)) {
+        p.kill();
+        p.waitForFinished(-1);
+        return Hung;
+    }
+    if (p.exitStatus() != QProcess::NormalExit)
         return -1;
     if (output)
         *output = p.readAll();

@@ -16,7 +16,10 @@ protected:
 
     // Runs the extractor on the command line the install road builds, hidden, waiting for it.
     static int extract(const QString &archive, const QString &dest);
-    // Runs it with these arguments; the output it printed, when asked for.
+    // Runs it with these arguments; the output it printed, when asked for. -1 when it crashed,
+    // Hung when it had not ended after kHangMs.
+    static constexpr int Hung = -2;
+    static constexpr int kHangMs = 30000;
     static int run(const QStringList &arguments, QByteArray *output = nullptr);
 
     // Everything under the work folder except the target and the archives.
