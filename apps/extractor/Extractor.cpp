@@ -130,7 +130,11 @@ int Extract(const std::string &archivePath, const std::string &dest)
         const char *placed = archive_entry_pathname(e);
         if (!placed)
             return FatalError;
-        const std::string written = placed;
+        // The disk writer drops "." steps and trailing slashes; the removal below must name the
+        // same file.
+        std::string written = fs::path(placed).lexically_normal().string();
+        while (written.size() > 1 && written.back() == '/')
+            written.pop_back();
         if (archive_write_header(out.get(), e) != ARCHIVE_OK)
             return CreateError;
         Copied c = copyData(in.get(), out.get());

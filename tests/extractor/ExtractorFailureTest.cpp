@@ -32,6 +32,24 @@ TEST_F(ExtractorTest, ABrokenFileIsNotLeftBehind)
         << "entries before the broken one stay";
 }
 
+TEST_F(ExtractorTest, ABrokenFileIsRemovedWhateverTheShapeOfItsName)
+{
+    // The disk writer tidies these names; the removal must still find the file it made.
+    struct Case { const char *name; QString entry; QString made; } cases[] = {
+        {"trailing slash", QStringLiteral("z/"), QStringLiteral("z")},
+        {"trailing dot step", QStringLiteral("z/."), QStringLiteral("z")},
+        {"dot steps and doubled slashes", QStringLiteral("./d//./z"), QStringLiteral("d/z")},
+    };
+    for (const auto &c : cases) {
+        rarpack::Entry broken = File(c.entry, "contents");
+        broken.badDataCrc = true;
+        const QString archive = path(QStringLiteral("archives/broken.rar"));
+        ASSERT_TRUE(RarFixtures::Write(archive, {File(QStringLiteral("config.xml"), "c"), broken})) << c.name;
+        EXPECT_EQ(extract(archive, target()), 3) << c.name;
+        EXPECT_FALSE(RarFixtures::Tree(target()).contains(c.made)) << c.name;
+    }
+}
+
 TEST_F(ExtractorTest, NotAnArchiveFails)
 {
     const QString archive = path(QStringLiteral("archives/text.rar"));
