@@ -156,7 +156,8 @@ void Writer::Add(const Entry &e)
                 c = '\\';
     bool unicode = false;
     const std::string field = nameField(name, &unicode);
-    if (field.size() > 0xFFFF)
+    // The header size, a 16-bit field, counts the 32 fixed bytes and the name.
+    if (field.size() > 0xFFFF - 32)
         throw std::length_error("rarpack: name too long");
 
     uint16_t flags = kLongBlock;

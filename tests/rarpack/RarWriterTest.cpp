@@ -134,6 +134,21 @@ TEST(RarWriter, UnsafeNamesAreWrittenAsGiven)
     EXPECT_EQ(r.entries[2].name, "C:/x");
 }
 
+TEST(RarWriter, TheLongestNameFitsTheHeaderAndOneMoreIsRefused)
+{
+    std::string longest;
+    while (longest.size() < 0xFFFF - 32)
+        longest += longest.size() % 100 == 99 ? '/' : 'n';
+    Entry e = RarFixtures::File(QString(), "x");
+    e.name = longest;
+    const ReadResult r = readBack(rarpack::Pack({e}));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].name, longest);
+    e.name += 'n';
+    EXPECT_THROW(rarpack::Pack({e}), std::length_error);
+}
+
 TEST(RarWriter, DamagedArchivesFailToRead)
 {
     const std::string good = rarpack::Pack(RarFixtures::GoodPackage());
