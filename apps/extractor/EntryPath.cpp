@@ -42,6 +42,14 @@ bool IsSafeName(const std::string &name)
     return true;
 }
 
+bool IsTargetItself(const std::string &name)
+{
+    for (const std::string &s : steps(name))
+        if (!s.empty() && s != ".")
+            return false;
+    return true;
+}
+
 bool IsSafeLinkTarget(const std::string &linkName, const std::string &target)
 {
     if (target.empty() || isAbsolute(target))

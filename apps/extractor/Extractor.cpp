@@ -41,7 +41,12 @@ bool placeEntry(archive_entry *e, const std::string &target)
     const char *name = archive_entry_pathname_utf8(e);
     if (!name || !EntryPath::IsSafeName(name) || archive_entry_hardlink(e))
         return false;
-    switch (archive_entry_filetype(e)) {
+    const auto type = archive_entry_filetype(e);
+    // The disk writer would take the target folder itself away for a file or a link of that
+    // name when the folder is empty; a folder of that name is the target and harmless.
+    if (type != AE_IFDIR && EntryPath::IsTargetItself(name))
+        return false;
+    switch (type) {
     case AE_IFREG:
     case AE_IFDIR:
         break;

@@ -1,8 +1,10 @@
 #include "ExtractorFixture.h"
 #include <QFile>
+#include <QFileInfo>
 
 using RarFixtures::Bad;
 using RarFixtures::File;
+using RarFixtures::Folder;
 using RarFixtures::Symlink;
 
 TEST_F(ExtractorTest, DamagedArchivesFail)
@@ -107,6 +109,51 @@ TEST_F(ExtractorTest, EscapesInOtherShapesAreRefused)
         EXPECT_NE(extract(archive, target()), 0) << c.name;
         EXPECT_EQ(outsideTarget(), m_before) << c.name;
     }
+}
+
+TEST_F(ExtractorTest, OddNamesStayInsideTheTarget)
+{
+    rarpack::Entry unixBackslashes = File(QStringLiteral("..\\x"), "e");
+    unixBackslashes.host = rarpack::HostOs::Unix;
+    struct Case { const char *name; std::vector<rarpack::Entry> entries; int code; QString made; } cases[] = {
+        {"control characters", {File(QStringLiteral("a\nb\x01\t.txt"), "e")}, 0, QStringLiteral("a\nb\x01\t.txt")},
+        {"name cut at a zero byte", {File(QString::fromLatin1("a\0../../outside/x", 17), "e")}, 0, QStringLiteral("a")},
+        {"one step too long", {File(QString(300, QLatin1Char('n')), "e")}, 9, QString()},
+        {"backslashes from a Unix archive", {unixBackslashes}, 2, QString()},
+        {"parent is a file of the archive", {File(QStringLiteral("c"), "c"), File(QStringLiteral("c/x"), "e")}, 9,
+         QString()},
+        // The target starts empty: a file or link of its own name must not take its place.
+        {"file named by the target itself", {File(QStringLiteral("."), "e")}, 2, QString()},
+        {"file named by the target with slashes", {File(QStringLiteral("./"), "e")}, 2, QString()},
+        {"link named by the target itself", {Symlink(QStringLiteral("./."), QStringLiteral("x"))}, 2, QString()},
+        {"folder named by the target itself", {Folder(QStringLiteral(".")), File(QStringLiteral("x"), "e")}, 0,
+         QStringLiteral("x")},
+    };
+    for (auto &c : cases) {
+        const QString archive = path(QStringLiteral("archives/odd.rar"));
+        ASSERT_TRUE(RarFixtures::Write(archive, c.entries)) << c.name;
+        EXPECT_EQ(extract(archive, target()), c.code) << c.name;
+        EXPECT_EQ(outsideTarget(), m_before) << c.name;
+        if (!c.made.isEmpty())
+            EXPECT_TRUE(QFileInfo(target() + QLatin1Char('/') + c.made).isFile()) << c.name;
+        QDir(target()).removeRecursively();
+    }
+}
+
+TEST_F(ExtractorTest, PathsThroughWhatIsInTheTargetAreNotFollowed)
+{
+    // A link or a file where the package needs a folder, with no folder entry to replace it.
+    const QString archive = path(QStringLiteral("archives/pkg.rar"));
+    ASSERT_TRUE(RarFixtures::Write(archive, {File(QStringLiteral("config.xml"), "c"), File(QStringLiteral("res/x"), "e")}));
+    ASSERT_TRUE(QDir().mkpath(target()));
+    ASSERT_TRUE(QFile::link(outside(), target() + QStringLiteral("/res")));
+    EXPECT_NE(extract(archive, target()), 0);
+    EXPECT_EQ(outsideTarget(), m_before);
+
+    QFile::remove(target() + QStringLiteral("/res"));
+    writeFile(target() + QStringLiteral("/res"), "a file");
+    EXPECT_NE(extract(archive, target()), 0);
+    EXPECT_EQ(RarFixtures::Tree(target()).value(QStringLiteral("res")), "a file");
 }
 
 TEST_F(ExtractorTest, LinksAlreadyInTheTargetAreReplacedNotWrittenThrough)
