@@ -1,6 +1,7 @@
 #include "ExtractorFixture.h"
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 using RarFixtures::Bad;
 using RarFixtures::File;
@@ -164,6 +165,10 @@ TEST_F(ExtractorTest, LinksAlreadyInTheTargetAreReplacedNotWrittenThrough)
     ASSERT_TRUE(QDir().mkpath(target()));
     ASSERT_TRUE(QFile::link(outside(), target() + QStringLiteral("/res")));
     ASSERT_TRUE(QFile::link(outside() + QStringLiteral("/keep.txt"), target() + QStringLiteral("/config.xml")));
+    // A hard link shares the outside file's contents: writing into it would change that file.
+    ASSERT_EQ(::link(QFile::encodeName(outside() + QStringLiteral("/keep.txt")).constData(),
+                     QFile::encodeName(target() + QStringLiteral("/说明.txt")).constData()),
+              0);
     EXPECT_EQ(extract(archive, target()), 0);
     EXPECT_EQ(outsideTarget(), m_before);
     EXPECT_EQ(RarFixtures::Tree(target()), RarFixtures::GoodPackageTree());
