@@ -132,6 +132,13 @@ int Extract(const std::string &archivePath, const std::string &dest)
         if (!placeEntry(e, target))
             return FatalError;
         const bool regular = archive_entry_filetype(e) == AE_IFREG;
+        const RarIndex::File &f = index.files[count];
+        // A link's target is its contents, under the same checksum; a damaged one is not made.
+        if (archive_entry_filetype(e) == AE_IFLNK) {
+            const std::string link = archive_entry_symlink(e) ? archive_entry_symlink(e) : "";
+            if (f.folder || f.size != link.size() || f.crc != rarpack::Crc32(link.data(), link.size()))
+                return CrcError;
+        }
         const char *placed = archive_entry_pathname(e);
         if (!placed)
             return FatalError;
@@ -145,7 +152,6 @@ int Extract(const std::string &archivePath, const std::string &dest)
         Copied c = copyData(in.get(), out.get());
         if (c.code == Success && archive_write_finish_entry(out.get()) != ARCHIVE_OK)
             c.code = WriteError;
-        const RarIndex::File &f = index.files[count];
         if (c.code == Success && regular && (f.folder || f.crc != c.crc || f.size != c.size))
             c.code = CrcError;
         if (c.code != Success) {

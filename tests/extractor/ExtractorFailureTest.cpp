@@ -35,6 +35,16 @@ TEST_F(ExtractorTest, ABrokenFileIsNotLeftBehind)
         << "entries before the broken one stay";
 }
 
+TEST_F(ExtractorTest, ALinkWhoseTargetFailsItsCheckIsNotMade)
+{
+    rarpack::Entry link = Symlink(QStringLiteral("lib/current"), QStringLiteral("../config.xml"));
+    link.badDataCrc = true;
+    const QString archive = path(QStringLiteral("archives/link.rar"));
+    ASSERT_TRUE(RarFixtures::Write(archive, {File(QStringLiteral("config.xml"), "c"), link}));
+    EXPECT_EQ(extract(archive, target()), 3);
+    EXPECT_FALSE(RarFixtures::Tree(target()).contains(QStringLiteral("lib/current")));
+}
+
 TEST_F(ExtractorTest, ABrokenFileIsRemovedWhateverTheShapeOfItsName)
 {
     // The disk writer tidies these names; the removal must still find the file it made.
