@@ -167,12 +167,14 @@ qint32 clsAddApp::GetNextDeskIndex()
         if (!db().Query(QStringLiteral("select max(FIndex) as FMaxIndex from t_AP_DeskItem where FUserID=?"), rs,
                         Db::adOpenStatic, Db::adLockReadOnly, QVariantList{userParam()}))
             return 0;
-        qint32 next = 1;
-        if (rs && !rs->Eof())
-            next = static_cast<qint32>(Variant::Val(Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FMaxIndex")))))
-                + 1;
+        if (!rs)
+            return 0;
+        double next = 1;
+        if (!rs->Eof())
+            next = Variant::Val(Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FMaxIndex")))) + 1;
         rs->Close();
-        return next;
+        // Past the whole-number range the conversion overflows, which counts as any other error.
+        return Variant::ToLong(next);
     } catch (...) {
         return 0;
     }

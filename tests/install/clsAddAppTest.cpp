@@ -247,6 +247,16 @@ TEST(clsAddAppDeskIndex, NextIndexFollowsTheUsersLargest)
     EXPECT_EQ(add.GetNextDeskIndex(), 1);
 }
 
+TEST(clsAddAppDeskIndex, IndexPastTheWholeNumberRangeGivesZero)
+{
+    InstallEnv env;
+    clsAddApp &add = env.make();
+    env.db.exec(QStringLiteral("insert into t_AP_DeskItem (FUserID,FName,FIndex) values (1,'a',2147483646)"));
+    EXPECT_EQ(add.GetNextDeskIndex(), 2147483647);
+    env.db.exec(QStringLiteral("update t_AP_DeskItem set FIndex=2147483647"));
+    EXPECT_EQ(add.GetNextDeskIndex(), 0);
+}
+
 TEST(clsAddAppDeskIndex, FailedQueryGivesZero)
 {
     InstallEnv env;
