@@ -145,8 +145,9 @@ TEST_F(ExtractorTest, OddNamesStayInsideTheTarget)
         ASSERT_TRUE(RarFixtures::Write(archive, c.entries)) << c.name;
         EXPECT_EQ(extract(archive, target()), c.code) << c.name;
         EXPECT_EQ(outsideTarget(), m_before) << c.name;
-        if (!c.made.isEmpty())
+        if (!c.made.isEmpty()) {
             EXPECT_TRUE(QFileInfo(target() + QLatin1Char('/') + c.made).isFile()) << c.name;
+        }
         QDir(target()).removeRecursively();
     }
 }
