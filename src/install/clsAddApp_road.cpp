@@ -119,8 +119,8 @@ void clsAddApp::onCompleted(CDLTask *task)
 
         if (status == CDLTask::Done) {
             const bool unpacked = ExtractPackage(savePath, saveDir, true, bShowMsg);
-            if (!self)
-                return; // the owner dropped this instance while the extractor ran
+            if (!self || m_released)
+                return; // the owner released or dropped this instance while the extractor ran
             if (!unpacked) {
                 errText = QStringLiteral("解压失败!");
             } else {

@@ -417,9 +417,10 @@ TEST(InstallRoadLife, OwnerMayDropTheInstanceInsideCompleted)
     EXPECT_EQ(r.userApps(), 1);
 }
 
-TEST(InstallRoadLife, InstanceDroppedWhileTheExtractorRunsRaisesNothing)
+// A package large enough that the extractor still runs when its first file shows, and an
+// instance of its own that counts its Completed events.
+std::unique_ptr<clsAddApp> BigPackageInstance(Road &r, int &completions)
 {
-    Road r;
     std::vector<rarpack::Entry> big = InstallEnv::Package(Id);
     for (int i = 0; i < 8; ++i)
         big.push_back(
@@ -429,10 +430,17 @@ TEST(InstallRoadLife, InstanceDroppedWhileTheExtractorRunsRaisesNothing)
     auto add = std::make_unique<clsAddApp>();
     add->SetPlatFrame(r.env.host.frame);
     add->SetPatchDir(r.env.patchDir());
-    int completions = 0;
     QObject::connect(
-        add.get(), &clsAddApp::Completed, add.get(), [&](bool &, QString &, QString &, bool &) { ++completions; },
-        Qt::DirectConnection);
+        add.get(), &clsAddApp::Completed, add.get(),
+        [&completions](bool &, QString &, QString &, bool &) { ++completions; }, Qt::DirectConnection);
+    return add;
+}
+
+TEST(InstallRoadLife, InstanceDroppedWhileTheExtractorRunsRaisesNothing)
+{
+    Road r;
+    int completions = 0;
+    auto add = BigPackageInstance(r, completions);
     // Drops the instance as soon as the first unpacked file shows while the extractor still runs.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -447,6 +455,40 @@ TEST(InstallRoadLife, InstanceDroppedWhileTheExtractorRunsRaisesNothing)
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(r.userApps(), 0);
     EXPECT_TRUE(r.env.host.callsOf(QStringLiteral("SetupAppInfo")).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(InstallRoadLife, InstanceReleasedWhileTheExtractorRunsRaisesNothing)
+{
+    Road r;
+    int completions = 0;
+    auto add = BigPackageInstance(r, completions);
+    // The owner releases the instance while the extractor still runs and drops it only later.
+    bool released = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!released && QFile::exists(r.env.appFolder(Id) + QStringLiteral("/config.xml"))) {
+            released = true;
+            add->ReleaseAddApp();
+        }
+    });
+    watch.start(0);
+    QString id = Id;
+    add->AddHXApp(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 30000));
+    // The road goes on once the extractor has ended and the archive is deleted.
+    const auto archives = [&] {
+        return QDir(r.env.appFolder(Id)).entryList({QStringLiteral("*.rar")}, QDir::Files).size();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return archives() == 0; }, 30000));
+    QTest::qWait(100);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(r.userApps(), 0);
+    EXPECT_TRUE(r.env.host.callsOf(QStringLiteral("SetupAppInfo")).empty());
+    add.reset();
 }
 
 } // namespace
