@@ -162,8 +162,9 @@ TEST_P(FuncList, FollowsTheProductCode)
     EXPECT_EQ(sql.contains(QStringLiteral("not in (11,12,13)")), c.excludes);
     EXPECT_TRUE(sql.endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(params.size(), c.moduleForm ? 1 : 0);
-    if (c.moduleForm)
+    if (c.moduleForm) {
         EXPECT_EQ(params.value(0).toInt(), 1);
+    }
     EXPECT_EQ(sql.contains(QStringLiteral("ShortcutName")), c.moduleForm);
 }
 
