@@ -9,4 +9,4 @@ cmake --build --preset release
 if [ $# -eq 0 ]; then
   set -- add 1001
 fi
-exec build/release/apps/host/orba-host --demo "$@"
+exec build/release/apps/demohost/orba-host --demo "$@"

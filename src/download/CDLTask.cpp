@@ -3,7 +3,7 @@
 #include "DownloadLog.h"
 #include "platform/downloader/Downloader.h"
 #include "platform/tick/Tick.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "shared/ModNetWork.h"
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "frmDLView.h"
 #include "platform/tick/Tick.h"
 #include "platform/units/Units.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QWidget>
 #include <algorithm>
 #include <limits>

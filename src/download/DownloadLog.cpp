@@ -1,6 +1,6 @@
 #include "DownloadLog.h"
 #include "host/HostTab.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "shared/modGlobal.h"
 
 Q_LOGGING_CATEGORY(lcDownload, "orba.download")

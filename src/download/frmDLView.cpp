@@ -2,7 +2,7 @@
 #include "CDLTasks.h"
 #include "DownloadLog.h"
 #include "platform/units/Units.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QBitmap>
 #include <QHeaderView>
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "host/HostFrame.h"
 #include "host/HostLogin.h"
 #include "host/HostTab.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QDir>
 #include <QFileInfo>
 

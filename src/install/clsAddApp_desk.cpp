@@ -5,7 +5,7 @@
 #include "host/HostFrame.h"
 #include "platform/db/ByteFile.h"
 #include "platform/db/Recordset.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"

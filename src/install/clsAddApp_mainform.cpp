@@ -7,7 +7,7 @@
 #include "host/HostLogin.h"
 #include "platform/db/Recordset.h"
 #include "platform/msgbox/MsgBox.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"

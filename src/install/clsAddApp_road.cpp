@@ -8,7 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/process/CommandLine.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include "shared/CDB.h"
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "CDB.h"
 #include "OrbaConstants.h"
 #include "host/HostTab.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcCdb, "orba.cdb", QtInfoMsg)

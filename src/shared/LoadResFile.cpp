@@ -1,6 +1,6 @@
 #include "shared/LoadResFile.h"
 #include "platform/picture/Picture.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "resources/Resources.h"
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "modFunction.h"
 #include "CDB.h"
 #include "modGlobal.h"
-#include "host/FuncView.h"
+#include "host/FuncViewInterfaces.h"
 #include "host/HostData.h"
 #include "host/HostFrame.h"
 #include "host/HostTab.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ void ResetAppState()
 #include "host/HostFrame.h"
 #include "host/HostLogin.h"
 #include "platform/registry/Registry.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include <QDir>
 

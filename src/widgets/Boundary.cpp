@@ -1,6 +1,6 @@
 #include "widgets/Boundary.h"
 #include "host/HostTab.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "shared/modGlobal.h"
 #include <QLoggingCategory>
 

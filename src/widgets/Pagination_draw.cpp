@@ -1,6 +1,6 @@
 // Layout and drawing of the pager.
 #include "platform/picture/Picture.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "widgets/Pagination.h"
 #include "widgets/PictureBox.h"
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "widgets/clsPicButton.h"
 #include "platform/picture/CMemoryDC.h"
 #include "platform/picture/Picture.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "widgets/ResizePicture9.h"
 #include <QEvent>
 

@@ -1,7 +1,7 @@
 // What damaged, malicious and incomplete packages get: no user-app row, no desk item, nothing
 // written outside the app's folder, and the unpack message boxes only for a tile's app.
 #include "InstallEnv.h"
-#include "host/demo/AppConfig.h"
+#include "demohost/demo/AppConfig.h"
 #include "support/MsgBoxRecorder.h"
 #include "support/RarFixtures.h"
 #include <QDir>

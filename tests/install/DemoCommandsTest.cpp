@@ -13,7 +13,7 @@ namespace {
 QString HostProgram()
 {
     return qEnvironmentVariable("ORBA_BUILD_DIR", QStringLiteral(ORBA_TEST_BUILD_DIR))
-        + QStringLiteral("/apps/host/orba-host");
+        + QStringLiteral("/apps/demohost/orba-host");
 }
 
 struct HostRun {

@@ -3,7 +3,7 @@
 #include "InstallEnv.h"
 #include "download/CDLTasks.h"
 #include "platform/registry/Registry.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "shared/CDB.h"
 #include "shared/OrbaConstants.h"
 #include "shared/modGlobal.h"

@@ -1,7 +1,7 @@
 #include "shared/CDB.h"
 #include "support/FakeHost.h"
 #include "support/TempCompanyDb.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QFile>
 #include <QSqlDatabase>
 #include <gtest/gtest.h>

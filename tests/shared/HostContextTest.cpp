@@ -2,7 +2,7 @@
 #include "shared/RegistryFixture.h"
 #include "shared/modGlobal.h"
 #include "support/FakeHost.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QDir>
 #include <gtest/gtest.h>
 #include <thread>

@@ -5,7 +5,7 @@
 #include "platform/http/HttpRequest.h"
 #include "platform/onlineservice/TalvoApi.h"
 #include "platform/tick/Tick.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "shared/modGlobal.h"
 #include "support/FakeHost.h"
 #include "support/TempCompanyDb.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,7 +2,7 @@
 // recorded API calls and the pages, and the orba-store program itself.
 #include "support/StoreFixture.h"
 #include "platform/http/HttpRequest.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 
 #include <QCoreApplication>
 #include <QProcess>

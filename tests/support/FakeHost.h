@@ -1,6 +1,6 @@
 #pragma once
 // A recording fake of the host's objects: every call is recorded in order, answers are set per test.
-#include "host/FuncView.h"
+#include "host/FuncViewInterfaces.h"
 #include "host/HostData.h"
 #include "host/HostFrame.h"
 #include "host/HostLogin.h"

@@ -1,7 +1,7 @@
 #include "TempCompanyDb.h"
 
-#include "host/db/CompanyDb.h"
-#include "host/db/SqlConnection.h"
+#include "demohost/db/CompanyDb.h"
+#include "demohost/db/SqlConnection.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

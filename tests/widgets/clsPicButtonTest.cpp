@@ -1,4 +1,4 @@
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "resources/Resources.h"
 #include "widgets/PictureBox.h"
 #include "widgets/ResizePicture9.h"

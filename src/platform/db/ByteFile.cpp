@@ -1,5 +1,5 @@
 #include "ByteFile.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QFile>
 #include <QSaveFile>
 

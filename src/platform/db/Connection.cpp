@@ -1,7 +1,7 @@
 #include "Connection.h"
-#include "DbSession.h"
+#include "Session.h"
 #include "Recordset.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QSqlDatabase>
 
 Connection::Connection() : m_session(std::make_shared<Db::Session>()) {}

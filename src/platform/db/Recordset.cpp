@@ -1,7 +1,7 @@
 #include "Recordset.h"
 #include "Connection.h"
-#include "DbSession.h"
-#include "platform/variant/OrbaError.h"
+#include "Session.h"
+#include "platform/error/OrbaError.h"
 #include <sqlite3.h>
 
 using Db::DbError;

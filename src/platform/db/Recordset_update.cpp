@@ -1,6 +1,6 @@
 #include "Recordset.h"
-#include "DbSession.h"
-#include "platform/variant/OrbaError.h"
+#include "Session.h"
+#include "platform/error/OrbaError.h"
 #include <sqlite3.h>
 
 // Adding and changing rows of a recordset opened on one table.

@@ -1,6 +1,6 @@
-#include "DbSession.h"
+#include "Session.h"
 #include "SqlDialect.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDriver>

@@ -1,7 +1,7 @@
 #pragma once
 // The function-view pane: icon items with captions in a grid, a context menu, the shortcut and delete
 // modes, and dragging items onto a registered drop target (the host's desktop page).
-#include "FuncViewItems.h"
+#include "FvItems.h"
 #include <QColor>
 #include <QMap>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // Mouse handling of the pane: selection, opening, the mode clicks, the context menu, the keep-mode
 // query on clicks elsewhere, and dragging items onto drop targets.
 #include "FuncView.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QMenu>

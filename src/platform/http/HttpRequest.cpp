@@ -1,6 +1,6 @@
 #include "HttpRequest.h"
 #include "CurlGlobal.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 
 #include <curl/curl.h>
 

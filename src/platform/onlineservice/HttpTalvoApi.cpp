@@ -1,6 +1,6 @@
 #include "HttpTalvoApi.h"
 #include "platform/http/HttpRequest.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "TalvoApi.h"
 #include "HttpTalvoApi.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 
 #include <mutex>
 

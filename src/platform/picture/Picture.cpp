@@ -1,5 +1,5 @@
 #include "platform/picture/Picture.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QDir>
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "HiddenProcess.h"
 #include "platform/tick/Tick.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif

@@ -1,5 +1,5 @@
 #include "Variant.h"
-#include "OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QDateTime>
 #include <cmath>
 #include <limits>

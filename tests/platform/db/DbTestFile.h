@@ -2,7 +2,7 @@
 // A scratch database file for the db layer's own tests.
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

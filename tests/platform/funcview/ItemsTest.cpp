@@ -1,5 +1,5 @@
 #include "PaneFixture.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 
 TEST(FuncViewItems, KeysAreUniqueAndLookedUpExactly)
 {

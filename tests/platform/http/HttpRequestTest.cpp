@@ -1,7 +1,7 @@
 // The blocking request against the store server on loopback: answers, headers text, body limit,
 // the time-outs, the request's own errors and abort.
 #include "platform/http/HttpRequest.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "support/StoreFixture.h"
 
 #include <QList>

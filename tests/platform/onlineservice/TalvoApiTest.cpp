@@ -1,6 +1,6 @@
 // The online-service object against the store server, and the factory that tests substitute.
 #include "platform/onlineservice/TalvoApi.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "support/StoreFixture.h"
 
 #include <arpa/inet.h>

@@ -1,6 +1,6 @@
 #include "platform/picture/CMemoryDC.h"
 #include "platform/picture/Picture.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

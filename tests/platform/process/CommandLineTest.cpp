@@ -1,5 +1,5 @@
 #include "platform/process/CommandLine.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "platform/process/HiddenProcess.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include "platform/tick/Tick.h"
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The demo host's install commands: the installation class on the demo workspace, with the local
 // store serving real RAR packages of the seed's apps from the same process.
 #include "InstallCommands.h"
-#include "db/DemoStore.h"
-#include "demo/DemoFrame.h"
-#include "demo/DemoWorkspace.h"
+#include "demohost/db/DemoStore.h"
+#include "demohost/demo/DemoFrame.h"
+#include "demohost/demo/DemoWorkspace.h"
 #include "download/CDLTasks.h"
 #include "host/HostLogin.h"
 #include "install/clsAddApp.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The data side of the function-view pane: info bags, items, the item collection and the menu.
-#include "host/FuncView.h"
+#include "host/FuncViewInterfaces.h"
 #include <QHash>
 #include <QList>
 #include <QPair>

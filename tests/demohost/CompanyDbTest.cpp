@@ -1,5 +1,5 @@
-#include "host/db/CompanyDb.h"
-#include "host/db/DemoStore.h"
+#include "demohost/db/CompanyDb.h"
+#include "demohost/db/DemoStore.h"
 #include "support/TempCompanyDb.h"
 
 #include <QImage>

@@ -4,8 +4,8 @@
 #include "DemoLogin.h"
 #include "IniText.h"
 
-#include "host/db/CompanyDb.h"
-#include "host/db/SqlConnection.h"
+#include "demohost/db/CompanyDb.h"
+#include "demohost/db/SqlConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/variant/Variant.h"
 #include "shared/OrbaConstants.h"

@@ -3,54 +3,12 @@
 #include "DemoDesktop.h"
 #include "DemoLogin.h"
 
-#include "host/FuncView.h"
+#include "host/FuncViewInterfaces.h"
 
-#include <cstdio>
-
-namespace {
-void writeLine(FILE *stream, const QString &line)
+void DemoFrame::WriteLine(FILE *stream, const QString &line)
 {
     std::fprintf(stream, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stream);
-}
-} // namespace
-
-std::shared_ptr<HostFrame> DemoTab::Frame() { return m_frame.lock(); }
-
-void DemoTab::FireRefresh(bool)
-{
-    ++m_refreshes;
-    for (const auto &fn : m_onRefresh)
-        fn();
-}
-
-void DemoTab::OpenApp(const QString &appId)
-{
-    auto frame = m_frame.lock();
-    const auto data = frame ? frame->DemoDataService() : nullptr;
-    const auto app = data ? data->FindApp(appId) : DemoData::RegisteredApp{};
-    if (app.id.isEmpty())
-        writeLine(stdout, QStringLiteral("orba-host: open app %1: not registered").arg(appId));
-    else
-        writeLine(stdout, QStringLiteral("orba-host: open app %1 (%2): %3/%4").arg(appId, app.caption, app.folder, app.entry));
-}
-
-void DemoTab::OpenItem(FuncViewItem *item, qint32 flags)
-{
-    if (!item)
-        return;
-    writeLine(stdout, QStringLiteral("orba-host: open item %1 (%2) [%3]").arg(item->Name(), item->Caption(), DemoData::InfoText(*item)));
-}
-
-void DemoTab::FireRaiseError(qint32 number, const QString &source, const QString &description)
-{
-    writeLine(stderr, DemoFrame::ErrorLine(m_name, number, source, description));
-}
-
-void DemoTab::RegisterWindow(QWidget *window)
-{
-    if (window && !m_windows.contains(window))
-        m_windows.append(window);
 }
 
 QStringList DemoFrame::PageNames()
@@ -88,7 +46,7 @@ std::shared_ptr<HostLogin> DemoFrame::Login() { return m_login; }
 
 void DemoFrame::FireRaiseError(qint32 number, const QString &source, const QString &description)
 {
-    writeLine(stderr, ErrorLine(QStringLiteral("Frame"), number, source, description));
+    WriteLine(stderr, ErrorLine(QStringLiteral("Frame"), number, source, description));
 }
 
 QString DemoFrame::ErrorLine(const QString &where, qint32 number, const QString &source, const QString &description)

@@ -1,7 +1,7 @@
-#include "host/demo/DemoData.h"
-#include "host/demo/DemoFrame.h"
-#include "host/demo/DemoLogin.h"
-#include "host/demo/IniText.h"
+#include "demohost/demo/DemoData.h"
+#include "demohost/demo/DemoFrame.h"
+#include "demohost/demo/DemoLogin.h"
+#include "demohost/demo/IniText.h"
 
 #include "support/FakeHost.h"
 #include "support/TempCompanyDb.h"

@@ -1,10 +1,10 @@
 // The demo workspace's database answers the library's shared catalogue queries, with the demo
 // host's own objects as the host.
 #ifdef ORBA_HAVE_SHARED
-#include "host/demo/DemoFrame.h"
-#include "host/demo/DemoWorkspace.h"
-#include "host/demo/IniText.h"
-#include "host/db/SqlConnection.h"
+#include "demohost/demo/DemoFrame.h"
+#include "demohost/demo/DemoWorkspace.h"
+#include "demohost/demo/IniText.h"
+#include "demohost/db/SqlConnection.h"
 #include "shared/CDB.h"
 #include "shared/modFunction.h"
 #include "shared/modGlobal.h"

@@ -1,50 +1,18 @@
 #pragma once
+#include "DemoTab.h"
 #include "host/HostFrame.h"
-#include "host/HostTab.h"
 
-#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
+#include <cstdio>
 #include <memory>
-#include <vector>
 
 class DemoData;
 class DemoDesktop;
 class DemoFrame;
 class DemoLogin;
-
-// A page of the demo host ("Desktop", "BaseInfo", "SeqBook", "Report"). No windows yet: refreshes
-// are counted, opened apps and items are told on standard output, errors go to standard error.
-class DemoTab : public HostTab {
-public:
-    DemoTab(QString name, std::weak_ptr<DemoFrame> frame) : m_name(std::move(name)), m_frame(std::move(frame)) {}
-
-    FuncViewPanel *ItemView() override { return m_itemView; }
-    std::shared_ptr<HostFrame> Frame() override;
-    void FireRefresh(bool reload) override;
-    void OpenApp(const QString &appId) override;
-    void OpenItem(FuncViewItem *item, qint32 flags) override;
-    void FireRaiseError(qint32 number, const QString &source, const QString &description) override;
-    void RegisterWindow(QWidget *window) override;
-
-    QString name() const { return m_name; }
-    void setItemView(FuncViewPanel *view) { m_itemView = view; }
-    int refreshCount() const { return m_refreshes; }
-    // Called after each refresh, in the order added (the page's pane reloads itself there).
-    void addOnRefresh(std::function<void()> fn) { m_onRefresh.push_back(std::move(fn)); }
-    QList<QPointer<QWidget>> windows() const { return m_windows; }
-
-private:
-    QString m_name;
-    std::weak_ptr<DemoFrame> m_frame;
-    FuncViewPanel *m_itemView = nullptr;
-    int m_refreshes = 0;
-    std::vector<std::function<void()>> m_onRefresh;
-    QList<QPointer<QWidget>> m_windows;
-};
 
 // The demo host's frame: its pages by name, the login and the data service.
 class DemoFrame : public HostFrame, public std::enable_shared_from_this<DemoFrame> {
@@ -63,6 +31,8 @@ public:
     std::shared_ptr<DemoData> DemoDataService() const { return m_data; }
     void setWindow(QWidget *window) { m_window = window; }
 
+    // One line to standard output or standard error, flushed at once.
+    static void WriteLine(FILE *stream, const QString &line);
     // One reported error as the host writes it to standard error.
     static QString ErrorLine(const QString &where, qint32 number, const QString &source, const QString &description);
 

@@ -1,7 +1,7 @@
 // orba-host: the demo host. "orba-host --demo [--dir DIR] [--product CODE] [COMMAND ARGS...]"
 // makes (or reuses) a demo workspace and then runs the command, if any.
 #include "InstallCommands.h"
-#include "demo/DemoWorkspace.h"
+#include "demohost/demo/DemoWorkspace.h"
 
 #include <QApplication>
 #include <QDir>

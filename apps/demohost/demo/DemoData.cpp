@@ -1,8 +1,8 @@
 #include "DemoData.h"
 #include "AppConfig.h"
 
-#include "host/FuncView.h"
-#include "host/db/SqlConnection.h"
+#include "host/FuncViewInterfaces.h"
+#include "demohost/db/SqlConnection.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "host/demo/DemoData.h"
+#include "demohost/demo/DemoData.h"
 
 #include "support/FakeHost.h"
 #include "support/TempCompanyDb.h"

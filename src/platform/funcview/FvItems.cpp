@@ -1,6 +1,6 @@
-#include "FuncViewItems.h"
+#include "FvItems.h"
 #include "platform/picture/Picture.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 
 QVariant FvInfoBag::Value(const QString &key) const

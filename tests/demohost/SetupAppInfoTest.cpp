@@ -1,5 +1,5 @@
-#include "host/demo/AppConfig.h"
-#include "host/demo/DemoData.h"
+#include "demohost/demo/AppConfig.h"
+#include "demohost/demo/DemoData.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "host/demo/DemoData.h"
-#include "host/demo/DemoFrame.h"
-#include "host/demo/DemoLogin.h"
-#include "host/demo/DemoWorkspace.h"
-#include "host/demo/IniText.h"
-#include "host/db/SqlConnection.h"
+#include "demohost/demo/DemoData.h"
+#include "demohost/demo/DemoFrame.h"
+#include "demohost/demo/DemoLogin.h"
+#include "demohost/demo/DemoWorkspace.h"
+#include "demohost/demo/IniText.h"
+#include "demohost/db/SqlConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "support/FakeHost.h"
@@ -171,7 +171,7 @@ TEST(DemoWorkspace, AFolderNameThatReadsLikeAKeyStillNamesItsOwnDatabase)
 TEST(DemoWorkspace, OrbaHostCommandMakesAndReusesTheWorkspace)
 {
     const QString build = qEnvironmentVariable("ORBA_BUILD_DIR");
-    const QString exe = build + "/apps/host/orba-host";
+    const QString exe = build + "/apps/demohost/orba-host";
     if (build.isEmpty() || !QFileInfo(exe).isExecutable())
         GTEST_SKIP() << "orba-host is not built";
     QTemporaryDir tmp;
