@@ -9,10 +9,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTreeWidget>
-#if __has_include("resources/Resources.h")
 #include "resources/Resources.h"
-#define ORBA_HAVE_RESOURCES 1
-#endif
 
 namespace {
 
@@ -71,7 +68,6 @@ frmDLView *frmDLView::Instance()
 
 void frmDLView::loadImages()
 {
-#ifdef ORBA_HAVE_RESOURCES
     static const char *const keys[] = {"w", "d", "s", "f", "r"};
     for (const char *key : keys) {
         const QString name = QStringLiteral("DLVIEW_") + QString::fromLatin1(key).toUpper();
@@ -82,7 +78,6 @@ void frmDLView::loadImages()
         pixmap.setMask(pixmap.createMaskFromColor(QColor(0xC0, 0xC0, 0xC0)));
         m_ImageList1.insert(QString::fromLatin1(key), QIcon(pixmap));
     }
-#endif
 }
 
 void frmDLView::SetDLs(CDLTasks *queue)

@@ -1,6 +1,5 @@
 // The demo workspace's database answers the library's shared catalogue queries, with the demo
 // host's own objects as the host.
-#ifdef ORBA_HAVE_SHARED
 #include "demohost/demo/DemoFrame.h"
 #include "demohost/demo/DemoWorkspace.h"
 #include "demohost/demo/IniText.h"
@@ -151,4 +150,3 @@ INSTANTIATE_TEST_SUITE_P(Dialects, WorkspaceQueries, ::testing::Values(0, 1),
                          [](const auto &info) { return info.param == 1 ? "Access" : "SqlServer"; });
 
 } // namespace
-#endif
