@@ -1,5 +1,6 @@
 #include "DownloadWorker.h"
 #include "platform/http/CurlGlobal.h"
+#include "platform/http/CurlHandles.h"
 
 #include <QFile>
 
@@ -77,6 +78,70 @@ void DownloadWorker::Join()
         m_thread.join();
 }
 
+namespace {
+
+// How the transfer loop ended.
+struct Outcome {
+    CURLcode result = CURLE_OK;
+    bool timedOut = false;
+};
+
+void setUp(CURL *e, const QByteArray &url, Sink &sink, char *errorBuffer)
+{
+    Curl::SetCommonOptions(e, url.constData(), errorBuffer);
+    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L); // an error status is an error, never a file
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Sink::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+}
+
+// Runs the transfer to its end, a cancel or the idle limit, reporting the rate on the way.
+Outcome pump(CURL *e, CURLM *multi, const Sink &sink, const std::atomic<bool> &cancel, qint32 idleTimeoutMs,
+             const DownloadWorker::Events &events)
+{
+    Outcome outcome;
+    curl_off_t reported = -1;
+    auto lastRate = Clock::now() - std::chrono::milliseconds(DownloadWorker::RateIntervalMs);
+    while (!cancel) {
+        if (Curl::Perform(multi, outcome.result) || cancel)
+            break;
+        if (msSince(lastRate) >= DownloadWorker::RateIntervalMs) {
+            curl_off_t received = 0, total = 0, speed = 0;
+            curl_easy_getinfo(e, CURLINFO_SIZE_DOWNLOAD_T, &received);
+            if (received > 0 && received != reported) {
+                curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+                curl_easy_getinfo(e, CURLINFO_SPEED_DOWNLOAD_T, &speed);
+                reported = received;
+                lastRate = Clock::now();
+                if (events.rate)
+                    events.rate(std::max<curl_off_t>(total, 0), received,
+                                static_cast<qint32>(std::min<curl_off_t>(speed, std::numeric_limits<qint32>::max())));
+            }
+        }
+        if (msSince(sink.lastActivity) > idleTimeoutMs) {
+            outcome.timedOut = true;
+            break;
+        }
+        Curl::Wait(multi, PollMs);
+    }
+    return outcome;
+}
+
+QString describeFailure(const Outcome &outcome, bool writeFailed, const char *errorBuffer, qint32 idleTimeoutMs,
+                        const QString &part)
+{
+    if (outcome.timedOut)
+        return QStringLiteral("Operation too slow: nothing received for %1 milliseconds").arg(idleTimeoutMs);
+    if (writeFailed)
+        return QStringLiteral("Cannot write %1").arg(part);
+    if (outcome.result != CURLE_OK)
+        return Curl::Describe(outcome.result, errorBuffer);
+    return QString();
+}
+
+} // namespace
+
 void DownloadWorker::work()
 {
     CurlGlobal::Init();
@@ -103,86 +168,32 @@ void DownloadWorker::work()
     std::vector<char> fileBuffer(FileBufferBytes);
     std::setvbuf(sink.file, fileBuffer.data(), _IOFBF, fileBuffer.size());
 
-    CURL *e = curl_easy_init();
-    CURLM *multi = curl_multi_init();
+    Outcome outcome;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    const QByteArray url = m_url.toUtf8();
-    curl_easy_setopt(e, CURLOPT_URL, url.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOPROXY, CurlGlobal::NoProxyHosts); // loopback never goes through a proxy
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L); // an error status is an error, never a file
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Sink::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
-    curl_multi_add_handle(multi, e);
     {
-        std::lock_guard<std::mutex> lock(m_multiLock);
-        m_multi = multi;
-    }
-
-    CURLcode result = CURLE_OK;
-    bool done = false;
-    bool timedOut = false;
-    curl_off_t reported = -1;
-    auto lastRate = Clock::now() - std::chrono::milliseconds(RateIntervalMs);
-    while (!m_cancel) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg *msg = curl_multi_info_read(multi, &queued)) {
-            if (msg->msg == CURLMSG_DONE) {
-                result = msg->data.result;
-                done = true;
-            }
+        const Curl::Easy e(curl_easy_init());
+        const Curl::Multi multi(curl_multi_init());
+        const QByteArray url = m_url.toUtf8();
+        setUp(e.get(), url, sink, errorBuffer);
+        const Curl::Attached attached(multi.get(), e.get());
+        {
+            std::lock_guard<std::mutex> lock(m_multiLock);
+            m_multi = multi.get();
         }
-        if (done || m_cancel)
-            break;
-        if (msSince(lastRate) >= RateIntervalMs) {
-            curl_off_t received = 0, total = 0, speed = 0;
-            curl_easy_getinfo(e, CURLINFO_SIZE_DOWNLOAD_T, &received);
-            if (received > 0 && received != reported) {
-                curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-                curl_easy_getinfo(e, CURLINFO_SPEED_DOWNLOAD_T, &speed);
-                reported = received;
-                lastRate = Clock::now();
-                if (m_events.rate)
-                    m_events.rate(std::max<curl_off_t>(total, 0), received,
-                                  static_cast<qint32>(std::min<curl_off_t>(speed, std::numeric_limits<qint32>::max())));
-            }
-        }
-        if (msSince(sink.lastActivity) > m_idleTimeoutMs) {
-            timedOut = true;
-            break;
-        }
-        curl_multi_poll(multi, nullptr, 0, PollMs, nullptr);
-    }
-    {
+        outcome = pump(e.get(), multi.get(), sink, m_cancel, m_idleTimeoutMs, m_events);
         std::lock_guard<std::mutex> lock(m_multiLock);
         m_multi = nullptr;
     }
-    curl_multi_remove_handle(multi, e);
-    curl_easy_cleanup(e);
-    curl_multi_cleanup(multi);
 
     const bool closed = std::fclose(sink.file) == 0;
     if (m_cancel) {
         ::unlink(part.constData());
         return;
     }
-    QString error;
-    if (timedOut)
-        error = QStringLiteral("Operation too slow: nothing received for %1 milliseconds").arg(m_idleTimeoutMs);
-    else if (sink.writeFailed || !closed)
-        error = QStringLiteral("Cannot write %1").arg(QFile::decodeName(part));
-    else if (result != CURLE_OK)
-        error = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(result));
-    else if (::rename(part.constData(), target.constData()) != 0)
+    QString error = describeFailure(outcome, sink.writeFailed || !closed, errorBuffer, m_idleTimeoutMs,
+                                    QFile::decodeName(part));
+    // The whole file is there: only now does it take the target's name.
+    if (error.isEmpty() && ::rename(part.constData(), target.constData()) != 0)
         error = QStringLiteral("Cannot write %1").arg(m_savePath);
     if (!error.isEmpty()) {
         ::unlink(part.constData());

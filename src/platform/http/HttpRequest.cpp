@@ -1,5 +1,6 @@
 #include "HttpRequest.h"
 #include "CurlGlobal.h"
+#include "CurlHandles.h"
 #include "platform/error/OrbaError.h"
 
 #include <curl/curl.h>
@@ -39,8 +40,8 @@ struct NotifyAtEnd {
 } // namespace
 
 struct HttpRequest::Impl {
-    CURL *easy = nullptr;
-    CURLM *multi = nullptr;
+    Curl::Easy easy;
+    Curl::Multi multi; // declared after easy, so cleaned up first
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     // Defaults of the platform's request object: no resolve limit, 60 s connect, 30 s send and receive.
@@ -116,22 +117,110 @@ struct HttpRequest::Impl {
         }
         return d->aborted ? 1 : 0;
     }
+
+    // How a transfer ended: libcurl's result, and when one of our limits ended it, after how long.
+    struct Outcome {
+        CURLcode result = CURLE_OK;
+        qint64 timedOutAfter = -1;
+    };
+
+    // The options of this request; the returned header list must outlive the transfer.
+    Curl::List setUp(const QByteArray &body)
+    {
+        CURL *e = easy.get();
+        curl_easy_reset(e);
+        Curl::SetCommonOptions(e, url.constData(), errorBuffer);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
+        if (resolveMs > 0 && connectMs > 0)
+            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(resolveMs) + connectMs);
+
+        if (method == "GET") {
+            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        } else if (method == "HEAD") {
+            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        } else {
+            if (method != "POST")
+                curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.constData());
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.constData());
+        }
+
+        curl_slist *list = nullptr;
+        for (const auto &h : std::as_const(headers))
+            list = curl_slist_append(list, (h.first + ": " + h.second).constData());
+        list = curl_slist_append(list, "Expect:");
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+        return Curl::List(list);
+    }
+
+    // Runs the transfer to its end, an abort or one of the time limits.
+    Outcome pump(qint64 bodySize)
+    {
+        CURL *e = easy.get();
+        const Curl::Attached attached(multi.get(), e);
+        Outcome outcome;
+        bool connected = false;
+        const auto started = Clock::now();
+        while (!Curl::Perform(multi.get(), outcome.result)) {
+            if (aborted) {
+                outcome.result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            if (!connected) {
+                // The request is about to go out: on a new connection once it is made, on a reused
+                // one at once (its connect time stays 0).
+                curl_off_t readyTime = 0;
+                curl_easy_getinfo(e, CURLINFO_PRETRANSFER_TIME_T, &readyTime);
+                if (readyTime > 0) {
+                    connected = true;
+                    lastActivity = Clock::now();
+                }
+            }
+            if (totalMs > 0 && msSince(started) > totalMs) {
+                outcome.timedOutAfter = msSince(started);
+                outcome.result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            if (connected) {
+                // While the request body goes out the send limit applies, afterwards the receive limit.
+                const qint32 limit = uploaded < static_cast<curl_off_t>(bodySize) ? sendMs : receiveMs;
+                if (limit > 0 && msSince(lastActivity) > limit) {
+                    outcome.timedOutAfter = msSince(started);
+                    outcome.result = CURLE_OPERATION_TIMEDOUT;
+                    break;
+                }
+            }
+            Curl::Wait(multi.get(), 10);
+        }
+        return outcome;
+    }
+
+    QString describeFailure(const Outcome &outcome) const
+    {
+        if (outcome.timedOutAfter >= 0)
+            return QStringLiteral("Operation timed out after %1 milliseconds with %2 bytes received")
+                .arg(outcome.timedOutAfter)
+                .arg(body.size());
+        if (outcome.result == CURLE_ABORTED_BY_CALLBACK)
+            return QStringLiteral("The request was aborted");
+        return Curl::Describe(outcome.result, errorBuffer);
+    }
 };
 
 HttpRequest::HttpRequest() : d(std::make_unique<Impl>())
 {
     CurlGlobal::Init();
-    d->easy = curl_easy_init();
-    d->multi = curl_multi_init();
+    d->easy.reset(curl_easy_init());
+    d->multi.reset(curl_multi_init());
 }
 
-HttpRequest::~HttpRequest()
-{
-    if (d->multi)
-        curl_multi_cleanup(d->multi);
-    if (d->easy)
-        curl_easy_cleanup(d->easy);
-}
+HttpRequest::~HttpRequest() = default;
 
 void HttpRequest::setTimeouts(qint32 resolveMs, qint32 connectMs, qint32 sendMs, qint32 receiveMs)
 {
@@ -201,115 +290,14 @@ void HttpRequest::send(const QByteArray &body)
     d->clearAnswer();
     d->aborted = false;
     d->uploaded = 0;
-    d->errorBuffer[0] = 0;
 
-    CURL *e = d->easy;
-    curl_easy_reset(e);
-    curl_easy_setopt(e, CURLOPT_URL, d->url.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOPROXY, CurlGlobal::NoProxyHosts); // loopback never goes through a proxy
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, d->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, d.get());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, d.get());
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, d.get());
-    if (d->resolveMs > 0 && d->connectMs > 0)
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(d->resolveMs) + d->connectMs);
-
-    if (d->method == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    } else if (d->method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    } else {
-        if (d->method != "POST")
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, d->method.constData());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.constData());
-    }
-
-    curl_slist *list = nullptr;
-    for (const auto &h : std::as_const(d->headers))
-        list = curl_slist_append(list, (h.first + ": " + h.second).constData());
-    list = curl_slist_append(list, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
-
+    const Curl::List headers = d->setUp(body);
     d->sending = true;
-    curl_multi_add_handle(d->multi, e);
-    CURLcode result = CURLE_OK;
-    bool done = false;
-    bool connected = false;
-    qint64 timedOutAfter = -1;
-    const auto started = Clock::now();
-    while (!done) {
-        int running = 0;
-        curl_multi_perform(d->multi, &running);
-        int queued = 0;
-        while (CURLMsg *msg = curl_multi_info_read(d->multi, &queued)) {
-            if (msg->msg == CURLMSG_DONE) {
-                result = msg->data.result;
-                done = true;
-            }
-        }
-        if (done)
-            break;
-        if (d->aborted) {
-            result = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        if (!connected) {
-            // The request is about to go out: on a new connection once it is made, on a reused one
-            // at once (its connect time stays 0).
-            curl_off_t readyTime = 0;
-            curl_easy_getinfo(e, CURLINFO_PRETRANSFER_TIME_T, &readyTime);
-            if (readyTime > 0) {
-                connected = true;
-                d->lastActivity = Clock::now();
-            }
-        }
-        if (d->totalMs > 0 && msSince(started) > d->totalMs) {
-            timedOutAfter = msSince(started);
-            result = CURLE_OPERATION_TIMEDOUT;
-            break;
-        }
-        if (connected) {
-            // While the request body goes out the send limit applies, afterwards the receive limit.
-            const bool uploading = d->uploaded < static_cast<curl_off_t>(body.size());
-            const qint32 limit = uploading ? d->sendMs : d->receiveMs;
-            if (limit > 0 && msSince(d->lastActivity) > limit) {
-                timedOutAfter = msSince(started);
-                result = CURLE_OPERATION_TIMEDOUT;
-                break;
-            }
-        }
-        curl_multi_poll(d->multi, nullptr, 0, 10, nullptr);
-    }
-    curl_multi_remove_handle(d->multi, e);
-    curl_slist_free_all(list);
+    const Impl::Outcome outcome = d->pump(body.size());
     d->sending = false;
-
-    if (result == CURLE_WRITE_ERROR && d->limitReached)
-        result = CURLE_OK;
-    if (result == CURLE_OK)
+    if (outcome.result == CURLE_OK || (outcome.result == CURLE_WRITE_ERROR && d->limitReached))
         return;
-    QString description;
-    if (timedOutAfter >= 0)
-        description = QStringLiteral("Operation timed out after %1 milliseconds with %2 bytes received")
-                          .arg(timedOutAfter)
-                          .arg(d->body.size());
-    else if (result == CURLE_ABORTED_BY_CALLBACK)
-        description = QStringLiteral("The request was aborted");
-    else if (d->errorBuffer[0])
-        description = QString::fromUtf8(d->errorBuffer);
-    else
-        description = QString::fromUtf8(curl_easy_strerror(result));
-    fail(description);
+    fail(d->describeFailure(outcome));
 }
 
 void HttpRequest::abort()
