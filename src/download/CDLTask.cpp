@@ -1,9 +1,10 @@
 #include "CDLTask.h"
-#include "IDLTask.h"
 #include "DownloadLog.h"
+#include "IDLTask.h"
 #include "platform/downloader/Downloader.h"
 #include "platform/tick/Tick.h"
 #include "platform/error/OrbaError.h"
+#include "shared/Boundary.h"
 #include "shared/ModNetWork.h"
 #include <QDir>
 #include <QFileInfo>
@@ -282,7 +283,7 @@ void CDLTask::onTimer()
     const qint32 code = m_events.takeFirst();
     while (!m_events.isEmpty() && m_events.first() == code)
         m_events.removeFirst();
-    const StepResult r = Trap([this, code] {
+    AtBoundary(QStringLiteral("CDLTask.Timer"), [this, code] {
         if (!m_owner)
             return;
         if (code == EventRate)
@@ -290,8 +291,6 @@ void CDLTask::onTimer()
         else
             m_owner->OnCompleted(this);
     });
-    if (r.failed())
-        ReportTickError(r, QStringLiteral("CDLTask.Timer"));
     if (!m_events.isEmpty() && m_timer && !m_timer->isActive())
         m_timer->start();
 }

@@ -1,8 +1,7 @@
 #include "frmDLView.h"
 #include "CDLTasks.h"
-#include "DownloadLog.h"
 #include "platform/units/Units.h"
-#include "platform/error/OrbaError.h"
+#include "shared/Boundary.h"
 #include <QBitmap>
 #include <QHeaderView>
 #include <QImage>
@@ -99,9 +98,7 @@ void frmDLView::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
-    const StepResult r = Trap([this] { Load(); });
-    if (r.failed())
-        ReportTickError(r, QStringLiteral("frmDLView.Load"));
+    AtBoundary(QStringLiteral("frmDLView.Load"), [this] { Load(); });
 }
 
 void frmDLView::Load()
@@ -200,7 +197,7 @@ void frmDLView::showUseTime()
 
 void frmDLView::onCompleted(CDLTask *task)
 {
-    const StepResult r = Trap([this] {
+    AtBoundary(QStringLiteral("frmDLView.DLs_OnCompleted"), [this] {
         if (!m_DLs)
             return;
         for (int i = m_LV->topLevelItemCount() - 1; i >= 0; --i) {
@@ -214,17 +211,13 @@ void frmDLView::onCompleted(CDLTask *task)
         }
         showUseTime();
     });
-    if (r.failed())
-        ReportTickError(r, QStringLiteral("frmDLView.DLs_OnCompleted"));
 }
 
 void frmDLView::onDownRate(CDLTask *task)
 {
-    const StepResult r = Trap([this, task] {
+    AtBoundary(QStringLiteral("frmDLView.DLs_OnDownRate"), [this, task] {
         if (QTreeWidgetItem *row = rowFor(task->TaskKey()))
             refreshRow(row, task);
         showUseTime();
     });
-    if (r.failed())
-        ReportTickError(r, QStringLiteral("frmDLView.DLs_OnDownRate"));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 class CDB;
 class CDLTask;
@@ -84,6 +85,13 @@ private:
     void m_DLs_OnCompleted(CDLTask *task);
     void m_DLs_OnDownRate(CDLTask *task);
     void onCompleted(CDLTask *task);
+    // The steps of a finished download: unpack and register (the first failure's text, empty when
+    // all went well; nothing when the instance went away while the extractor ran), the template
+    // preference, and the trace line of a failure.
+    std::optional<QString> unpackAndRegister(const QString &appID, const QString &tag, const QString &saveDir,
+                                             const QString &savePath, bool bShowMsg);
+    void addTemplatePreference(const QString &appID);
+    void traceRoadFailure(const QString &what, const QString &appID, const QString &tag, const QString &url);
     bool addFuncDeskItem(const QString &sName, bool moduleForm);
     void refreshDesktop();
     CDB &db() const; // raises when no database object was opened

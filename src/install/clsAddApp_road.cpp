@@ -10,6 +10,7 @@
 #include "platform/process/CommandLine.h"
 #include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
+#include "shared/Boundary.h"
 #include "shared/CDB.h"
 #include <QDir>
 #include <QFile>
@@ -79,10 +80,7 @@ void clsAddApp::m_DLs_OnCompleted(CDLTask *task)
     // Called from the queue's timer: nothing may escape into Qt.
     ++m_handlerDepth;
     const QPointer<clsAddApp> self(this);
-    try {
-        onCompleted(task);
-    } catch (...) {
-    }
+    AtBoundary(QStringLiteral("clsAddApp.m_DLs_OnCompleted"), [&] { onCompleted(task); });
     if (self)
         --m_handlerDepth;
 }
@@ -92,6 +90,47 @@ void clsAddApp::refreshDesktop()
     if (!m_PlatFrame)
         Install::ThrowObjectNotSet();
     RequirePage(*m_PlatFrame, QStringLiteral("Desktop"))->FireRefresh(true);
+}
+
+std::optional<QString> clsAddApp::unpackAndRegister(const QString &appID, const QString &tag, const QString &saveDir,
+                                                    const QString &savePath, bool bShowMsg)
+{
+    const QPointer<clsAddApp> self(this);
+    const bool unpacked = ExtractPackage(savePath, saveDir, true, bShowMsg);
+    if (!self || m_released)
+        return std::nullopt; // the owner released or dropped this instance while the extractor ran
+    if (!unpacked)
+        return QStringLiteral("解压失败!");
+    if (!m_PlatFrame)
+        Install::ThrowObjectNotSet();
+    const QVariant registered = RequireData(*m_PlatFrame)->SetupAppInfo(saveDir + Sep + QStringLiteral("config.xml"));
+    if (Variant::IsNull(registered) || !Variant::ToBool(registered))
+        return QStringLiteral("安装失败!");
+    QString errText;
+    if (!AddUserApp(appID))
+        errText = QStringLiteral("添加到我的应用时失败!");
+    if (!tag.contains(QLatin1String("IsRefreshControlForm=1"), Qt::CaseInsensitive))
+        AddHXToDesk(appID);
+    return errText;
+}
+
+void clsAddApp::addTemplatePreference(const QString &appID)
+{
+    // The app's template preference, once per user.
+    db().Execute(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType)"
+                                " select ?,a.FName,a.FIsLocal,a.FAppType from t_AP_PreferApp a"
+                                " where a.FUserID=0 and a.FAppType=0 and a.FIsLocal=0"
+                                " and a.FName=(select b.FName from t_AP_Application b where b.FID=?)"
+                                " and not exists (select 1 from t_AP_PreferApp c where c.FUserID=?"
+                                " and c.FName=a.FName and c.FAppType=0 and c.FIsLocal=0)"),
+                 {userParam(), appID, userParam()});
+}
+
+void clsAddApp::traceRoadFailure(const QString &what, const QString &appID, const QString &tag, const QString &url)
+{
+    WriteTraceLog(TraceTitle,
+                  what + QStringLiteral(":ProductID=") + appID + QStringLiteral(";Tag=") + tag + QStringLiteral(";URL=")
+                      + url);
 }
 
 void clsAddApp::onCompleted(CDLTask *task)
@@ -115,50 +154,22 @@ void clsAddApp::onCompleted(CDLTask *task)
         const QString savePath = task->SavePath();
         const qint32 status = task->Status();
         const QString taskErr = task->ErrMsg();
-        QString errText;
 
         if (status == CDLTask::Done) {
-            const bool unpacked = ExtractPackage(savePath, saveDir, true, bShowMsg);
-            if (!self || m_released)
-                return; // the owner released or dropped this instance while the extractor ran
-            if (!unpacked) {
-                errText = QStringLiteral("解压失败!");
-            } else {
-                if (!m_PlatFrame)
-                    Install::ThrowObjectNotSet();
-                const QVariant registered
-                    = RequireData(*m_PlatFrame)->SetupAppInfo(saveDir + Sep + QStringLiteral("config.xml"));
-                if (Variant::IsNull(registered) || !Variant::ToBool(registered)) {
-                    errText = QStringLiteral("安装失败!");
-                } else {
-                    if (!AddUserApp(appID))
-                        errText = QStringLiteral("添加到我的应用时失败!");
-                    if (!tag.contains(QLatin1String("IsRefreshControlForm=1"), Qt::CaseInsensitive))
-                        AddHXToDesk(appID);
-                }
-            }
-            if (errText.isEmpty()) {
-                // The app's template preference, once per user.
-                db().Execute(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType)"
-                                            " select ?,a.FName,a.FIsLocal,a.FAppType from t_AP_PreferApp a"
-                                            " where a.FUserID=0 and a.FAppType=0 and a.FIsLocal=0"
-                                            " and a.FName=(select b.FName from t_AP_Application b where b.FID=?)"
-                                            " and not exists (select 1 from t_AP_PreferApp c where c.FUserID=?"
-                                            " and c.FName=a.FName and c.FAppType=0 and c.FIsLocal=0)"),
-                             {userParam(), appID, userParam()});
-            } else {
-                WriteTraceLog(TraceTitle,
-                              errText + QStringLiteral(":ProductID=") + appID + QStringLiteral(";Tag=") + tag
-                                  + QStringLiteral(";URL=") + url);
-            }
+            const std::optional<QString> installed = unpackAndRegister(appID, tag, saveDir, savePath, bShowMsg);
+            if (!installed)
+                return;
+            QString errText = *installed;
+            if (errText.isEmpty())
+                addTemplatePreference(appID);
+            else
+                traceRoadFailure(errText, appID, tag, url);
             refreshDesktop();
             bool ok = errText.isEmpty();
             raised = true;
             Q_EMIT Completed(ok, errText, appID, bTrash);
         } else {
-            WriteTraceLog(TraceTitle,
-                          QStringLiteral("下载失败:ProductID=") + appID + QStringLiteral(";Tag=") + tag
-                              + QStringLiteral(";URL=") + url);
+            traceRoadFailure(QStringLiteral("下载失败"), appID, tag, url);
             bool ok = false;
             QString message = taskErr;
             raised = true;

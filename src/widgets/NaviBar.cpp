@@ -1,7 +1,7 @@
 #include "NaviBar.h"
 #include "platform/picture/Picture.h"
 #include "resources/Resources.h"
-#include "widgets/Boundary.h"
+#include "shared/Boundary.h"
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>

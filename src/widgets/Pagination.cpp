@@ -1,7 +1,7 @@
 #include "widgets/Pagination.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/picture/Picture.h"
-#include "widgets/Boundary.h"
+#include "shared/Boundary.h"
 #include "widgets/PictureBox.h"
 #include <QPainter>
 #include <QPointer>
