@@ -135,13 +135,4 @@ QImage Blank(int width, int height, const QColor &colour)
     return image;
 }
 
-QFont SongFont(int pointSize)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"),
-                      QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPointSize(pointSize);
-    return font;
-}
-
 } // namespace Picture

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include "SongFont.h"
 
 // Pictures are QImages; a null image is "no object". Images handed out here are ARGB32
 // (not premultiplied), so a colour read back is exactly the colour written.
@@ -59,7 +60,6 @@ void AlphaBlend(QImage &dst, const QRect &dstRect, const QImage &src, const QRec
 void DrawTextCentred(QImage &dst, const QRect &rect, const QString &text, const QFont &font,
                      const QColor &colour);
 
-// The Song face the widgets use ("宋体"/SimSun, with the installed Chinese faces behind it).
-QFont SongFont(int pointSize = 9);
+using ::SongFont;
 
 } // namespace Picture
