@@ -1,4 +1,6 @@
 #include "FakeHost.h"
+#include "platform/funcview/FuncView.h"
+#include <QWidget>
 
 QString FakeCall::text() const
 {
@@ -54,6 +56,8 @@ QVariant FakeData::SetupAppInfo(const QString &configPath)
 FuncViewPanel *FakeTab::ItemView()
 {
     m_host->record(m_object, "ItemView");
+    if (!itemView && m_object == QLatin1String("Page:Desktop"))
+        return m_host->desktopView();
     return itemView;
 }
 
@@ -104,7 +108,7 @@ std::shared_ptr<HostLogin> FakeFrame::Login()
 
 QWidget *FakeFrame::hWnd()
 {
-    return window;
+    return window ? window : m_host->frameWidget();
 }
 
 void FakeFrame::FireRaiseError(qint32 number, const QString &source, const QString &description)
@@ -116,6 +120,36 @@ FakeHost::FakeHost()
     : tab(std::make_shared<FakeTab>(this, QStringLiteral("Tab"))), frame(std::make_shared<FakeFrame>(this)),
       login(std::make_shared<FakeLogin>(this)), data(std::make_shared<FakeData>(this))
 {
+}
+
+FakeHost::~FakeHost()
+{
+    if (m_desktopView)
+        FuncView::UnregisterDropTarget(m_desktopView.get());
+    // Windows the library parented to the frame go with it, before the pane they may point at.
+    m_frameWidget.reset();
+    m_desktopView.reset();
+}
+
+QWidget *FakeHost::frameWidget()
+{
+    if (!m_frameWidget) {
+        m_frameWidget = std::make_unique<QWidget>();
+        m_frameWidget->setObjectName(QStringLiteral("FakeHostFrame"));
+        m_frameWidget->resize(1024, 768);
+    }
+    return m_frameWidget.get();
+}
+
+FuncView *FakeHost::desktopView()
+{
+    if (!m_desktopView) {
+        m_desktopView = std::make_unique<FuncView>();
+        m_desktopView->setObjectName(QStringLiteral("FakeHostDesktop"));
+        m_desktopView->resize(600, 400);
+        FuncView::RegisterDropTarget(m_desktopView.get());
+    }
+    return m_desktopView.get();
 }
 
 std::shared_ptr<FakeTab> FakeHost::page(const QString &name)

@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+class FuncView;
+class QWidget;
+
 struct FakeCall {
     QString object; // "Tab", "Frame", "Data", "Login" (pages other than the main tab: "Page:<name>")
     QString member;
@@ -106,7 +109,7 @@ public:
     void FireRaiseError(qint32 number, const QString &source, const QString &description) override;
     void RegisterWindow(QWidget *window) override;
 
-    FuncViewPanel *itemView = nullptr; // what ItemView gives
+    FuncViewPanel *itemView = nullptr; // what ItemView gives; unset on "Desktop": the host's real pane
     bool hasFrame = true;
 
 private:
@@ -123,7 +126,7 @@ public:
     QWidget *hWnd() override;
     void FireRaiseError(qint32 number, const QString &source, const QString &description) override;
 
-    QWidget *window = nullptr; // what hWnd gives
+    QWidget *window = nullptr; // what hWnd gives; unset: the host's real frame widget
 
 private:
     FakeHost *m_host;
@@ -132,6 +135,9 @@ private:
 class FakeHost {
 public:
     FakeHost();
+    ~FakeHost();
+    FakeHost(const FakeHost &) = delete;
+    FakeHost &operator=(const FakeHost &) = delete;
     std::shared_ptr<FakeTab> tab;     // the tab the library is opened in
     std::shared_ptr<FakeFrame> frame;
     std::shared_ptr<FakeLogin> login;
@@ -140,6 +146,12 @@ public:
     // The frame's page of that name; made on first use ("Desktop", "BaseInfo", ...).
     std::shared_ptr<FakeTab> page(const QString &name);
     QStringList knownPages{"Desktop", "BaseInfo", "SeqBook", "Report"};
+
+    // The frame's window (a real top-level widget, 1024 x 768, not shown until a test shows it)
+    // and the "Desktop" page's item pane (a real function-view pane, a drop target for drags);
+    // each made on first use.
+    QWidget *frameWidget();
+    FuncView *desktopView();
 
     const std::vector<FakeCall> &calls() const { return m_calls; }
     std::vector<FakeCall> callsOf(const QString &member) const;
@@ -150,4 +162,6 @@ public:
 private:
     std::vector<FakeCall> m_calls;
     std::map<QString, std::shared_ptr<FakeTab>> m_pages;
+    std::unique_ptr<QWidget> m_frameWidget;
+    std::unique_ptr<FuncView> m_desktopView;
 };
