@@ -11,7 +11,7 @@
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"
 #include "shared/modGlobal.h"
-#include "widgets/Boundary.h"
+#include "shared/Boundary.h"
 #include "widgets/NaviBar.h"
 #include "widgets/PictureBox.h"
 #include "widgets/clsPicButton.h"

@@ -4,7 +4,7 @@
 #include "platform/funcview/FuncView.h"
 #include "platform/error/OrbaError.h"
 #include "shared/modGlobal.h"
-#include "widgets/Boundary.h"
+#include "shared/Boundary.h"
 #include "widgets/NaviBar.h"
 #include "widgets/PictureBox.h"
 #include "widgets/clsPicButton.h"
