@@ -34,6 +34,7 @@ function(orba_module name)
 endfunction()
 
 # orba_test(NAME DEPS dep...): one GoogleTest program from the sources of the current folder.
+include(GoogleTest)
 function(orba_test name)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -41,7 +42,17 @@ function(orba_test name)
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} orba_test_main)
   orba_target_settings(test_${name})
-  add_test(NAME ${name} COMMAND test_${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600
-                       ENVIRONMENT "ORBA_BUILD_DIR=${PROJECT_BINARY_DIR};ORBA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # Each case is its own CTest entry, named "<program>.<suite>.<case>". Sanitized programs start
+  # slowly, hence the generous discovery time.
+  gtest_discover_tests(test_${name} TEST_PREFIX "${name}." TEST_LIST test_${name}_cases
+                       NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120)
+  # The environment is a list, which gtest_discover_tests cannot pass on; a file read after the
+  # discovered cases sets it with the timeout.
+  set(props "${CMAKE_CURRENT_BINARY_DIR}/test_${name}_props.cmake")
+  file(GENERATE OUTPUT ${props} CONTENT "if(test_${name}_cases)
+  set_tests_properties(\${test_${name}_cases} PROPERTIES TIMEOUT 600
+    ENVIRONMENT [==[ORBA_BUILD_DIR=${PROJECT_BINARY_DIR};ORBA_SOURCE_DIR=${PROJECT_SOURCE_DIR}]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()

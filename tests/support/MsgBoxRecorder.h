@@ -2,6 +2,7 @@
 #include "platform/msgbox/MsgBox.h"
 #include <QList>
 #include <deque>
+#include <gtest/gtest.h>
 
 // Records every message box and answers it without showing anything.
 // Answers queued with Answer() are used first; otherwise the box's first button.
@@ -30,4 +31,14 @@ private:
     QList<MsgBox::Request> m_boxes;
     std::deque<int> m_answers;
     MsgBox::Handler m_previous;
+};
+
+// The test main's listener: the global recorder starts each test empty and with no answers queued.
+class ResetBoxesAtTestStart : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        if (auto *r = MsgBoxRecorder::Global())
+            r->Reset();
+    }
 };

@@ -4,16 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace {
-class ClearBoxes : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo &) override
-    {
-        if (auto *r = MsgBoxRecorder::Global())
-            r->Reset();
-    }
-};
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -25,6 +15,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     MsgBoxRecorder boxes;
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ClearBoxes);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBoxesAtTestStart);
     return RUN_ALL_TESTS();
 }

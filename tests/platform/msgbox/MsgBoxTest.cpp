@@ -85,15 +85,12 @@ TEST(RealBoxTitle, EmptyTitleIsTheLibrarysName)
 
 namespace {
 
-// Two tests in this order: an answer the first leaves unused must not answer the second's box.
-TEST(RecorderBetweenTests, AnAnswerLeftUnused)
+// An answer one test leaves unused must not answer the next test's box.
+TEST(RecorderBetweenTests, AnAnswerLeftUnusedIsForgottenWhenTheNextTestStarts)
 {
     ASSERT_NE(MsgBoxRecorder::Global(), nullptr);
     MsgBoxRecorder::Global()->Answer(MsgBox::No);
-}
-
-TEST(RecorderBetweenTests, IsForgottenByTheNextTest)
-{
+    ResetBoxesAtTestStart().OnTestStart(*::testing::UnitTest::GetInstance()->current_test_info());
     EXPECT_EQ(MsgBox::Show(QStringLiteral("again?"), MsgBox::YesNo), MsgBox::Yes) << "the box's first button";
     EXPECT_EQ(MsgBoxRecorder::Global()->Texts(), QStringList{QStringLiteral("again?")});
 }
