@@ -1,7 +1,7 @@
 #include "DeskLine.h"
+#include "platform/units/Units.h"
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 DeskLine::DeskLine(QWidget *parent) : QWidget(parent)
 {
@@ -14,10 +14,10 @@ void DeskLine::SetLine(float x1, float y1, float x2, float y2)
     m_y1 = y1;
     m_x2 = x2;
     m_y2 = y2;
-    const int left = int(std::floor(std::min(x1, x2) + 0.5f));
-    const int right = int(std::floor(std::max(x1, x2) + 0.5f));
-    const int top = int(std::floor(std::min(y1, y2) + 0.5f));
-    const int bottom = int(std::floor(std::max(y1, y2) + 0.5f));
+    const int left = Units::RoundPixels(std::min(x1, x2));
+    const int right = Units::RoundPixels(std::max(x1, x2));
+    const int top = Units::RoundPixels(std::min(y1, y2));
+    const int bottom = Units::RoundPixels(std::max(y1, y2));
     setGeometry(left, top, std::max(1, right - left + 1), std::max(1, bottom - top + 1));
     update();
 }

@@ -3,6 +3,7 @@
 #include "ProductFamily.h"
 #include "platform/funcview/FuncView.h"
 #include "platform/error/OrbaError.h"
+#include "platform/units/Units.h"
 #include "shared/modGlobal.h"
 #include "shared/Boundary.h"
 #include "widgets/NaviBar.h"
@@ -12,13 +13,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
-#include <cmath>
 
 namespace {
 
 int RoundPx(float v)
 {
-    return int(std::floor(v + 0.5f));
+    return Units::RoundPixels(double(v));
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The tests' way to the desktop control's private members: forwarding calls only.
+#include "desktop/MyApp.h"
+
+struct MyAppProbe {
+    // ---- Start-up, layout, change timer, module tabs
+    static void Resize(MyApp &a) { a.Resize(); }
+    static void ArrangePanes(MyApp &a) { a.ArrangePanes(); }
+    static void Tick(MyApp &a) { a.tmrCheckChanged_Timer(); }
+    static void ItemClick(MyApp &a, CNaviItem *tab) { a.NaviBar1_ItemClick(tab); }
+    static void FillSubModuleTabs(MyApp &a) { a.FillSubModuleTabs(); }
+    static void FillModuleTabs(MyApp &a) { a.FillModuleTabs(); }
+    static void FillModuleTabsType4(MyApp &a) { a.FillModuleTabsType4(); }
+    static void SetEditMode(MyApp &a, int index, bool on) { a.SetEditMode(index, on); }
+
+    // ---- Pane filling, item actions, edit modes (desktop-panes adds its own below)
+};
