@@ -350,6 +350,8 @@ TEST(InstallRoadProgress, DownRateCarriesTheTasksSizes)
                                  {RarFixtures::File(QStringLiteral("config.xml"), InstallEnv::ConfigXml(Id, Caption)),
                                   RarFixtures::File(QStringLiteral("big.bin"), big)}),
                    Id});
+    // The body comes in pieces with pauses between them, so that the rate is seen mid-transfer.
+    r.env.store().Server().SetSlowBody(8 * 1024 * 1024);
     std::vector<std::array<qint32, 3>> rates;
     QObject::connect(&r.env.add(), &clsAddApp::DownRate, [&](qint32 size, qint32 down, qint32 speed) {
         rates.push_back({size, down, speed});
