@@ -1,0 +1,46 @@
+#include "catalogue/TwipsBox.h"
+#include "platform/units/Units.h"
+#include "platform/variant/OrbaError.h"
+#include <cmath>
+
+namespace {
+constexpr qint32 InvalidPropertyValue = 380;
+}
+
+TwipsBox::TwipsBox(QWidget *w, double left, double top, double width, double height)
+    : Left(left), Top(top), Width(width), Height(height), widget(w)
+{
+    Apply();
+}
+
+bool TwipsBox::Move(double left, double top, double width, double height)
+{
+    if (width < 0 || height < 0)
+        throw OrbaError(InvalidPropertyValue, QString(), QStringLiteral("Invalid property value"));
+    const bool resized = width != Width || height != Height;
+    Left = left;
+    Top = top;
+    Width = width;
+    Height = height;
+    Apply();
+    return resized;
+}
+
+void TwipsBox::Apply() const
+{
+    if (!widget)
+        return;
+    // Edges are rounded, not sizes, so that boxes that meet in twips meet in pixels.
+    const int x = TwipsToPixel(Left), y = TwipsToPixel(Top);
+    widget->setGeometry(x, y, TwipsToPixel(Right()) - x, TwipsToPixel(Bottom()) - y);
+}
+
+int TwipsToPixel(double twips)
+{
+    return int(std::floor(Units::TwipsToPixelsF(twips) + 0.5));
+}
+
+double PixelsToTwip(double pixels)
+{
+    return pixels * Units::TwipsPerPixel;
+}
