@@ -6,7 +6,7 @@
 #include "platform/msgbox/MsgBox.h"
 #include "platform/picture/Picture.h"
 #include "platform/subclass/Subclasser.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include "shared/modFunction.h"
 #include "shared/modGlobal.h"

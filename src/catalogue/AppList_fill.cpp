@@ -4,7 +4,7 @@
 #include "platform/db/DbTypes.h"
 #include "platform/subclass/Subclasser.h"
 #include "platform/tick/Tick.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include "shared/modFunction.h"
 #include "shared/modGlobal.h"
@@ -77,8 +77,10 @@ void AppList::ReloadOnePageData(qint16 Page)
             return;
         const std::shared_ptr<Recordset> rs = m_rsApp; // the page's rows, whatever a handler loads meanwhile
         rs->SetAbsolutePage(Page);
-        TwipsBox &tmpl = m_tileBox[0];
-        tmpl.Move(tmpl.Left, tmpl.Top, m_backBox.Width, tmpl.Height);
+        {
+            TwipsBox &tmpl = m_tileBox[0];
+            tmpl.Move(tmpl.Left, tmpl.Top, m_backBox.Width, tmpl.Height);
+        }
         if (AppInfo *t = Tile(0))
             t->hide();
         hourglass = std::make_unique<HourglassOver>(this);
@@ -89,7 +91,8 @@ void AppList::ReloadOnePageData(qint16 Page)
                 return;
             rs->MoveNext();
         }
-        m_tilesHeight = tmpl.Height * PageSize + tmpl.Top;
+        // Tiles made above have grown the list of boxes: the template is read again.
+        m_tilesHeight = m_tileBox[0].Height * PageSize + m_tileBox[0].Top;
         if (m_backBox.SetHeight(m_tilesHeight))
             picHXBack_Resize();
     });

@@ -3,7 +3,7 @@
 #include "catalogue/AppInfo.h"
 #include "catalogue/AppList.h"
 #include "catalogue/OutlineShape.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "widgets/NaviBar.h"
 #include "widgets/Pagination.h"
 #include "widgets/PictureBox.h"

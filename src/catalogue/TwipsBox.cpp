@@ -1,6 +1,6 @@
 #include "catalogue/TwipsBox.h"
 #include "platform/units/Units.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include <cmath>
 
 namespace {

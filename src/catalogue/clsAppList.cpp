@@ -4,7 +4,7 @@
 #include "host/HostFrame.h"
 #include "host/HostLogin.h"
 #include "host/HostTab.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "shared/CDB.h"
 #include "shared/modGlobal.h"
 #include <QWidget>

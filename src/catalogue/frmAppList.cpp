@@ -5,7 +5,7 @@
 #include "platform/subclass/AppIdMessage.h"
 #include "platform/subclass/Subclasser.h"
 #include "platform/tick/Tick.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "shared/modGlobal.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,11 +40,13 @@ frmAppList::frmAppList() : QWidget(nullptr)
     m_AppList->setObjectName(QStringLiteral("AppList"));
     // Key preview: Esc closes the window whichever of its controls has the focus.
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &frmAppList::OnFocusChanged);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &frmAppList::OnFocusChanged);
 }
 
 frmAppList::~frmAppList()
 {
+    // Focus moves while the children go: nothing of this window may hear it any more.
+    disconnect(m_focusWatch);
     qApp->removeEventFilter(this);
     Form_Unload();
 }
@@ -94,6 +96,8 @@ void frmAppList::Show()
     const bool wasShown = isVisible();
     show();
     raise();
+    // Placed at once, also while the frame itself is not shown yet.
+    Form_Resize();
     if (wasShown)
         Form_Activate();
 }
@@ -129,6 +133,11 @@ void frmAppList::OnFocusChanged(QWidget *old, QWidget *now)
 void frmAppList::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmAppList::Form_Resize()
+{
     Trap([this] { m_AppList->SetTwipsGeometry(0, 10, PixelsToTwip(width()), PixelsToTwip(height())); });
 }
 

@@ -36,12 +36,14 @@ private:
     frmAppList();
     void Form_Load();
     void Form_Activate();
+    void Form_Resize();
     void Form_Unload();
     void OnFocusChanged(QWidget *old, QWidget *now);
     bool Holds(const QObject *o) const;
 
     AppList *m_AppList = nullptr;
     std::unique_ptr<Subclasser> m_Subclass;
+    QMetaObject::Connection m_focusWatch;
     bool m_active = false;
     bool m_unloaded = false;
 };
