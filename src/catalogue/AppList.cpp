@@ -1,7 +1,7 @@
 // The catalogue control: its children, the tabs and the loading of a tab's list.
 #include "catalogue/AppList.h"
 #include "catalogue/AppInfo.h"
-#include "catalogue/CatalogueFonts.h"
+#include "platform/picture/SongFont.h"
 #include "host/HostTab.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/picture/Picture.h"
@@ -10,10 +10,11 @@
 #include "platform/variant/Variant.h"
 #include "shared/modFunction.h"
 #include "shared/modGlobal.h"
-#include "widgets/Boundary.h"
+#include "shared/Boundary.h"
 #include "widgets/NaviBar.h"
 #include "widgets/Pagination.h"
 #include "widgets/PictureBox.h"
+#include <QEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
@@ -29,7 +30,7 @@ const QString BoxTitle = QStringLiteral("信息提示");
 
 AppList::AppList(QWidget *parent) : QWidget(parent)
 {
-    setFont(CatalogueFont(9));
+    setFont(SongFont(9));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -89,7 +90,7 @@ void AppList::BuildChildren()
 
     m_lblTips = new QLabel(QStringLiteral("正在加载应用，请稍候..."), m_picScroll);
     m_lblTips->setObjectName(QStringLiteral("lblTips"));
-    QFont tipsFont = CatalogueFont(14.25);
+    QFont tipsFont = SongFont(14.25);
     tipsFont.setItalic(true);
     m_lblTips->setFont(tipsFont);
     m_lblTips->setAttribute(Qt::WA_TranslucentBackground);

@@ -2,13 +2,14 @@
 #include "catalogue/AppInfo.h"
 #include "catalogue/AppList.h"
 #include "platform/db/DbTypes.h"
+#include "platform/picture/WaitCursor.h"
 #include "platform/subclass/Subclasser.h"
 #include "platform/tick/Tick.h"
 #include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include "shared/modFunction.h"
 #include "shared/modGlobal.h"
-#include "widgets/Boundary.h"
+#include "shared/Boundary.h"
 #include "widgets/NaviBar.h"
 #include "widgets/PictureBox.h"
 #include <QTimer>
@@ -45,26 +46,12 @@ QString dateText(const QVariant &value)
     return out;
 }
 
-// The pointer over the control is the hourglass while a page is filled.
-class HourglassOver {
-public:
-    explicit HourglassOver(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
-    ~HourglassOver() { Restore(); }
-    void Restore()
-    {
-        if (m_w)
-            m_w->unsetCursor();
-    }
-
-private:
-    QPointer<QWidget> m_w;
-};
 } // namespace
 
 void AppList::ReloadOnePageData(qint16 Page)
 {
     QPointer<AppList> self(this);
-    std::unique_ptr<HourglassOver> hourglass;
+    std::unique_ptr<WaitCursor> hourglass; // while a page is filled
     const StepResult r = Trap([&] {
         RemoveAppList();
         if (!m_rsApp)
@@ -83,7 +70,7 @@ void AppList::ReloadOnePageData(qint16 Page)
         }
         if (AppInfo *t = Tile(0))
             t->hide();
-        hourglass = std::make_unique<HourglassOver>(this);
+        hourglass = std::make_unique<WaitCursor>();
         const bool onUpdates = m_tabBar->SelectItem() && m_tabBar->SelectItem()->Tag() == QStringLiteral("updatelist");
         for (int i = 1; i <= PageSize && !rs->Eof(); ++i) {
             FillTile(i, onUpdates, *rs);

@@ -1,10 +1,10 @@
 // The catalogue control: the search panel at the right end of the tab bar and the search tab.
 #include "catalogue/AppList.h"
-#include "catalogue/CatalogueFonts.h"
+#include "platform/picture/SongFont.h"
 #include "catalogue/OutlineShape.h"
 #include "platform/picture/Picture.h"
 #include "resources/Resources.h"
-#include "widgets/Boundary.h"
+#include "shared/Boundary.h"
 #include "widgets/NaviBar.h"
 #include "widgets/PictureBox.h"
 #include <QEvent>
@@ -48,7 +48,7 @@ void AppList::BuildSearchPanel()
     pal.setColor(QPalette::Base, QColor(248, 249, 250));
     m_txtKeyWord->setPalette(pal);
     setTextColour(m_txtKeyWord, PlaceholderColour);
-    QFont keyFont = CatalogueFont(9.75);
+    QFont keyFont = SongFont(9.75);
     keyFont.setItalic(true);
     m_txtKeyWord->setFont(keyFont);
     m_txtKeyWord->setTextMargins(0, 0, 0, 0);

@@ -1,7 +1,6 @@
 #include "catalogue/TwipsBox.h"
 #include "platform/units/Units.h"
 #include "platform/error/OrbaError.h"
-#include <cmath>
 
 namespace {
 constexpr qint32 InvalidPropertyValue = 380;
@@ -37,10 +36,10 @@ void TwipsBox::Apply() const
 
 int TwipsToPixel(double twips)
 {
-    return int(std::floor(Units::TwipsToPixelsF(twips) + 0.5));
+    return Units::RoundPixels(Units::TwipsToPixelsF(twips));
 }
 
 double PixelsToTwip(double pixels)
 {
-    return pixels * Units::TwipsPerPixel;
+    return Units::PixelsToTwipsF(pixels);
 }

@@ -8,6 +8,7 @@
 #include "platform/error/OrbaError.h"
 #include "shared/modGlobal.h"
 #include <QApplication>
+#include <QEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
