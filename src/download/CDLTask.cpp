@@ -47,7 +47,6 @@ bool isSeparator(QChar c)
 const QString kNoNetwork = QStringLiteral("连接网络失败，请稍后再试！");
 const QString kNoFolder = QStringLiteral("不存在的存储目录!");
 const QString kDownloadFailed = QStringLiteral("下载失败!");
-constexpr qint32 kPermissionDenied = 70;
 
 } // namespace
 
@@ -141,8 +140,7 @@ void CDLTask::Download()
     }
     const QString target = SavePath();
     if (QFileInfo(target).isFile() && !QFile::remove(target))
-        throw OrbaError(kPermissionDenied, QStringLiteral("CDLTask.Download"),
-                        QStringLiteral("Permission denied"));
+        throw OrbaError::PermissionDenied(QStringLiteral("CDLTask.Download"));
 
     if (!m_downloader) {
         m_downloader = new Downloader(this);

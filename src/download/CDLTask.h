@@ -14,7 +14,9 @@ class QTimer;
 class CDLTask : public QObject, public std::enable_shared_from_this<CDLTask> {
     Q_OBJECT
 public:
-    enum : qint32 { Waiting = 0, Downloading = 1, Done = 3, Failed = 4, Trash = 5 };
+    // Where a task stands; the numbers are the host's (2 is not used).
+    enum TaskStatus : qint32 { Waiting = 0, Downloading = 1, Done = 3, Failed = 4, Trash = 5 };
+    Q_ENUM(TaskStatus)
     enum : qint32 { EventCompleted = 0, EventRate = 1 };
     static constexpr int TickInterval = 100;
 

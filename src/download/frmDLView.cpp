@@ -14,6 +14,7 @@ namespace {
 
 using Units::TwipsToPixels;
 
+// Per thread, as the host context's application state: the window shown on this UI thread.
 thread_local QPointer<frmDLView> g_instance;
 
 struct ColumnSpec {
@@ -137,11 +138,11 @@ void frmDLView::Load()
 QString frmDLView::StatusKey(qint32 status)
 {
     switch (status) {
-    case 0: return QStringLiteral("w");
-    case 1: return QStringLiteral("d");
-    case 3: return QStringLiteral("s");
-    case 4: return QStringLiteral("f");
-    case 5: return QStringLiteral("r");
+    case CDLTask::Waiting: return QStringLiteral("w");
+    case CDLTask::Downloading: return QStringLiteral("d");
+    case CDLTask::Done: return QStringLiteral("s");
+    case CDLTask::Failed: return QStringLiteral("f");
+    case CDLTask::Trash: return QStringLiteral("r");
     default: return QString();
     }
 }

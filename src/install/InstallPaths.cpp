@@ -71,7 +71,7 @@ int ModuleAppType(const QString &code)
 
 void ThrowObjectNotSet()
 {
-    throw OrbaError(91, QString(), QStringLiteral("Object variable or With block variable not set"));
+    throw OrbaError::ObjectNotSet(QString());
 }
 
 std::shared_ptr<HostLogin> RequireLogin(HostFrame &frame)

@@ -97,7 +97,7 @@ void clsAddApp::SetPatchDir(const QString &dir)
     if (!m_sPatchDir.isEmpty() && !EndsWithSeparator(m_sPatchDir))
         m_sPatchDir += Sep;
     if (!m_sPatchDir.isEmpty() && !QFileInfo(m_sPatchDir).isDir() && !QDir().mkdir(m_sPatchDir))
-        throw OrbaError(OrbaError::PathNotFound, QString(), QStringLiteral("Path not found"));
+        throw OrbaError::PathNotFound(QString());
 }
 
 bool clsAddApp::IsFree() const
@@ -152,11 +152,11 @@ void clsAddApp::WriteTraceLog(const QString &sTitle, const QString &sText)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw OrbaError(OrbaError::PathNotFound, QString(), f.errorString());
+        throw OrbaError::PathNotFound(QString(), f.errorString());
     QStringEncoder toLocal(QStringEncoder::System);
     const QByteArray line = toLocal(sTitle + QLatin1Char(',') + sText + QStringLiteral("\r\n"));
     if (f.write(line) != line.size())
-        throw OrbaError(OrbaError::PathNotFound, QString(), f.errorString());
+        throw OrbaError::PathNotFound(QString(), f.errorString());
     f.close();
 }
 

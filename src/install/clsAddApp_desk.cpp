@@ -54,7 +54,7 @@ bool clsAddApp::AddHXToDesk(const QString &sProductID)
             } else {
                 // The ID becomes part of a file name in the temporary folder.
                 if (!Install::IsSafePathSegment(fid))
-                    throw OrbaError(52, QString(), QStringLiteral("Bad file name or number"));
+                    throw OrbaError::BadFileName(QString());
                 imagePath = ResTempFolder() + Sep + QStringLiteral("$HXTemp") + fid + QStringLiteral(".bmp");
                 picture = Variant::ToBytes(image);
                 Db::WriteFileBytes(imagePath, picture);

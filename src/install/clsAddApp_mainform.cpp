@@ -220,7 +220,7 @@ void clsAddApp::ImportMainFormDeskItems()
             if (haveIcon) {
                 QFile f(icon);
                 if (!f.open(QIODevice::ReadOnly))
-                    throw OrbaError(OrbaError::FileNotFound, QString(), f.errorString());
+                    throw OrbaError::FileNotFound(QString(), f.errorString());
                 add->SetField(QStringLiteral("FImage"), f.readAll());
             }
             add->SetField(QStringLiteral("FInfo"), info);

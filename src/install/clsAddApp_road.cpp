@@ -30,7 +30,7 @@ QString MakeTag(bool bDefaultApp, bool bRefreshControlForm)
 void MakeFolder(const QString &path)
 {
     if (!QFileInfo(path).isDir() && !QDir().mkdir(path))
-        throw OrbaError(OrbaError::PathNotFound, QString(), QStringLiteral("Path not found"));
+        throw OrbaError::PathNotFound(QString());
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void clsAddApp::AddHXApp(QString &sProductID, bool bDefaultApp, bool bRefreshCon
             return;
         // The app ID names a folder: one that could climb out of "AppService" is refused.
         if (!Install::IsSafePathSegment(sProductID))
-            throw OrbaError(52, QString(), QStringLiteral("Bad file name or number"));
+            throw OrbaError::BadFileName(QString());
 
         WriteAppLog(name, (bDefaultApp ? QStringLiteral("推送") : QStringLiteral("添加")) + caption, caption,
                     bRefreshControlForm ? QStringLiteral("2") : QStringLiteral("1"));

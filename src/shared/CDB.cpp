@@ -74,8 +74,7 @@ bool CDB::withRetry(const std::function<void()> &attempt, QString &errText)
     errText.clear();
     StepResult first = Trap([&] {
         if (!m_cn)
-            throw OrbaError(OrbaError::DatabaseError, QString(),
-                            QStringLiteral("Operation is not allowed when the object is closed."));
+            throw OrbaError::Failed(QString(), QStringLiteral("Operation is not allowed when the object is closed."));
         attempt();
     });
     if (first.failed()) {

@@ -43,15 +43,15 @@ QVariant LoadResFile(const QString &resName, const QString &resType, const QStri
     // extension may not step into another folder either.
     for (const QChar c : ext)
         if (IsSeparator(c) || c == QChar(0))
-            throw OrbaError(OrbaError::InvalidProcedureCall, Source, QStringLiteral("Invalid extension: ") + ext);
+            throw OrbaError::InvalidProcedureCall(Source, QStringLiteral("extension ") + ext);
     const QByteArray bytes = Resources::Bytes(resName, resType);
     if (bytes.isEmpty())
-        throw OrbaError(326, Source, QStringLiteral("Resource with identifier '%1' not found").arg(resName));
+        throw OrbaError::ResourceNotFound(Source, resName);
 
     const QString path = ResTempFolder() + QDir::separator() + QLatin1Char('$') + resName + QLatin1Char('.') + ext;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw OrbaError(3004, Source, QStringLiteral("Write to file failed: ") + path);
+        throw OrbaError::WriteFailed(Source, path);
     if (!QFileInfo(path).isFile())
         return QVariant();
 

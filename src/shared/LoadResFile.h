@@ -15,7 +15,7 @@ enum LoadResMode : int {
 // decoder road at its natural size (a null QImage when it does not decode); any other extension
 // uses the platform loader, which raises for a file that is no picture. The result is an
 // invalid QVariant when no file could be written. Nothing is caught here: a missing resource
-// raises OrbaError 326, a failed write 3004.
+// raises ResourceNotFound (326), a failed write WriteFailed (3004).
 QVariant LoadResFile(const QString &resName, const QString &resType, const QString &ext, int mode,
                      QString *outPath = nullptr);
 

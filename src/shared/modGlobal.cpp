@@ -4,6 +4,8 @@
 
 AppState &App()
 {
+    // Per thread, as the host context runs one application state per thread (its UI thread; each
+    // test thread starts clean).
     thread_local AppState state;
     return state;
 }
@@ -25,11 +27,9 @@ void ResetAppState()
 
 namespace {
 
-constexpr qint32 ObjectVariableNotSet = 91;
-
 OrbaError notSet()
 {
-    return OrbaError(ObjectVariableNotSet, QString(), QStringLiteral("Object variable or With block variable not set"));
+    return OrbaError::ObjectNotSet(QString());
 }
 
 std::shared_ptr<HostLogin> hostLogin()

@@ -34,7 +34,7 @@ void ResetAppState();
 inline bool IsAccessDialect() { return App().DataBaseType == 1; }
 
 // ---- Host login accessors: each reads objTab.Frame.Login at every call; errors reach the caller
-// (no host: OrbaError 91; a user ID that is not a number: 13).
+// (no host: ObjectNotSet, 91; a user ID that is not a number: TypeMismatch, 13).
 qint32 GetUserID();
 QString GetProductID();      // exactly as the host gives it
 QString GetProductVersion();

@@ -46,7 +46,7 @@ void clsPicButton::Init(PictureBox *objPic, const QImage &srcPicture, const QStr
 void clsPicButton::CheckIndex(qint32 index)
 {
     if (index < 0 || index > 2)
-        throw OrbaError(9, QStringLiteral("clsPicButton"), QStringLiteral("Subscript out of range"));
+        throw OrbaError::SubscriptOutOfRange(QStringLiteral("clsPicButton"));
 }
 
 void clsPicButton::SetPicItem(qint32 iMouseStatus, qint32 X1, qint32 Y1, qint32 X2, qint32 Y2, qint32 dx, qint32 dy)
@@ -55,7 +55,7 @@ void clsPicButton::SetPicItem(qint32 iMouseStatus, qint32 X1, qint32 Y1, qint32 
         return;
     CheckIndex(iMouseStatus);
     if (!m_box)
-        throw OrbaError(91, QStringLiteral("clsPicButton"), QStringLiteral("Object variable not set"));
+        throw OrbaError::ObjectNotSet(QStringLiteral("clsPicButton"));
     const int targetW = m_box->ScaleWidth();
     const int targetH = m_box->ScaleHeight();
     const int w = X2 - X1 + 1;

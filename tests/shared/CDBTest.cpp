@@ -75,7 +75,7 @@ TEST_P(FailingStatement, IsReportedOnceWithAnEmptySource)
     EXPECT_EQ(err, QStringLiteral("no such table: t_AP_Nowhere"));
     EXPECT_EQ(db.LastErrMsg(), err);
     ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0].args, (QVariantList{OrbaError::DatabaseError, QString(), err}));
+    EXPECT_EQ(reports()[0].args, (QVariantList{ErrorNumber::Failed, QString(), err}));
 
     // The next good call clears the text.
     RecordsetPtr rs;

@@ -45,9 +45,9 @@ TEST_F(HostContext, LoginAccessorsReadTheHostAtEveryCall)
 TEST_F(HostContext, LoginAccessorsLetErrorsThrough)
 {
     host.login->values[QStringLiteral("ClientUserID")] = QStringLiteral("abc");
-    EXPECT_EQ(errorNumberOf([] { GetUserID(); }), OrbaError::TypeMismatch);
+    EXPECT_EQ(errorNumberOf([] { GetUserID(); }), ErrorNumber::TypeMismatch);
     host.login->values[QStringLiteral("ClientUserID")] = QString();
-    EXPECT_EQ(errorNumberOf([] { GetUserID(); }), OrbaError::TypeMismatch);
+    EXPECT_EQ(errorNumberOf([] { GetUserID(); }), ErrorNumber::TypeMismatch);
     host.tab->hasFrame = false;
     EXPECT_EQ(errorNumberOf([] { GetProductID(); }), 91);
     App().objTab.reset();

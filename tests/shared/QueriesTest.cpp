@@ -117,7 +117,7 @@ TEST_P(Queries, IsUserAppReportsItsOwnErrorOnce)
     host.login->values[QStringLiteral("ClientUserID")] = QStringLiteral("nobody");
     EXPECT_FALSE(IsUserApp(QStringLiteral("1004")));
     ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0].args.value(0).toInt(), OrbaError::TypeMismatch);
+    EXPECT_EQ(reports()[0].args.value(0).toInt(), ErrorNumber::TypeMismatch);
     EXPECT_EQ(reports()[0].args.value(1).toString(), QString());
 
     host.login->values[QStringLiteral("ClientUserID")] = QStringLiteral("1");

@@ -9,8 +9,7 @@ QByteArray ReadFileBytes(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw OrbaError(OrbaError::FileNotFound, QString(),
-                        QStringLiteral("File could not be opened: %1 (%2)").arg(path, f.errorString()));
+        throw OrbaError::FileNotFound(QString(), QStringLiteral("%1 (%2)").arg(path, f.errorString()));
     return f.readAll();
 }
 
@@ -19,8 +18,7 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes)
     QSaveFile f(path);
     f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw OrbaError(OrbaError::PathNotFound, QString(),
-                        QStringLiteral("Write to file failed: %1 (%2)").arg(path, f.errorString()));
+        throw OrbaError::PathNotFound(QString(), QStringLiteral("%1 (%2)").arg(path, f.errorString()));
 }
 
 } // namespace Db

@@ -19,6 +19,7 @@ struct Spare {
             munmap(data, capacity);
     }
 };
+// Per thread, so that keeping and reusing the pages takes no lock.
 thread_local Spare t_spare;
 
 } // namespace

@@ -14,7 +14,7 @@ class Session;
 }
 
 // One connection to the company database, opened from an ADO-style connection string:
-// "Provider=SQLite;Data Source=FILE". Every failure raises OrbaError (number DatabaseError)
+// "Provider=SQLite;Data Source=FILE". Every failure raises OrbaError (number ErrorNumber::Failed)
 // carrying the driver's own text; nothing is created when the file is missing.
 // Each statement takes an ordered list of values bound to its '?' placeholders.
 class Connection {

@@ -174,7 +174,7 @@ void SetBusyTimeoutOverride(int ms)
 
 OrbaError DbError(const QString &text)
 {
-    return OrbaError(OrbaError::DatabaseError, QString(), text);
+    return OrbaError::Failed(QString(), text);
 }
 
 Session::~Session()

@@ -1,4 +1,5 @@
 #pragma once
+#include "ErrorNumbers.h"
 #include <QString>
 #include <exception>
 #include <functional>
@@ -12,16 +13,25 @@ public:
     const QString &description() const { return m_description; }
     const char *what() const noexcept override { return m_what.constData(); }
 
-    // Well-known error numbers.
-    enum : qint32 {
-        TypeMismatch = 13,
-        InvalidUseOfNull = 94,
-        ObjectRequired = 424,
-        InvalidProcedureCall = 5,
-        FileNotFound = 53,
-        PathNotFound = 76,
-        DatabaseError = -2147467259, // 0x80004005, what the database layer raises
-    };
+    // The library's errors by name, each with its number's text; a detail, when given, follows
+    // the text after ": " (a path, a name, what the system said).
+    static OrbaError InvalidProcedureCall(const QString &source, const QString &detail = QString());
+    static OrbaError Overflow(const QString &source);
+    static OrbaError SubscriptOutOfRange(const QString &source);
+    static OrbaError TypeMismatch(const QString &source);
+    static OrbaError BadFileName(const QString &source);
+    static OrbaError FileNotFound(const QString &source, const QString &detail = QString());
+    static OrbaError PermissionDenied(const QString &source);
+    static OrbaError PathNotFound(const QString &source, const QString &detail = QString());
+    static OrbaError ObjectNotSet(const QString &source);
+    static OrbaError InvalidUseOfNull(const QString &source);
+    static OrbaError ResourceNotFound(const QString &source, const QString &detail);
+    static OrbaError CannotCreateObject(const QString &source);
+    static OrbaError KeyInUse(const QString &source);
+    static OrbaError InvalidPicture(const QString &source);
+    static OrbaError WriteFailed(const QString &source, const QString &detail);
+    // The number every layer below uses for a failure it describes itself (libcurl, SQLite).
+    static OrbaError Failed(const QString &source, const QString &description);
 
 private:
     qint32 m_number;
@@ -34,6 +44,7 @@ private:
 // Returns the last error met (number 0 when none).
 struct StepResult {
     qint32 number = 0;
+    QString source; // the raising procedure's name, when it gave one
     QString description;
     bool failed() const { return number != 0 || !description.isEmpty(); }
 };

@@ -88,8 +88,7 @@ bool FvItem::OnDesk() const
 FuncViewItem *FvItems::Add(const QString &key)
 {
     if (m_byKey.contains(key))
-        throw OrbaError(457, QStringLiteral("FuncViewItems"),
-                        QStringLiteral("This key is already associated with an element of this collection"));
+        throw OrbaError::KeyInUse(QStringLiteral("FuncViewItems"));
     m_items.push_back(std::make_unique<FvItem>(key, [this] { m_listener.itemsChanged(); }));
     m_byKey.insert(key, int(m_items.size()) - 1);
     m_listener.itemsChanged();

@@ -67,7 +67,7 @@ public:
     };
     explicit FvItems(Listener listener) : m_listener(std::move(listener)) {}
 
-    FuncViewItem *Add(const QString &key) override; // a key already held raises OrbaError 457
+    FuncViewItem *Add(const QString &key) override; // a key already held raises KeyInUse (457)
     bool Exists(const QString &key) const override { return m_byKey.contains(key); }
     FuncViewItem *Item(const QString &key) const override;
     void Remove(const QString &key) override;

@@ -9,10 +9,9 @@
 
 namespace {
 
-// What the request raises for every failure of its own; the description says which.
-constexpr qint32 RequestErrorNumber = -2147467259;
 const QString Source = QStringLiteral("HttpRequest");
 
+// Per thread, as the host context's application state: a test's observer sees only its own requests.
 thread_local HttpRequest::Observer t_observer;
 
 using Clock = std::chrono::steady_clock;
@@ -34,7 +33,7 @@ struct NotifyAtEnd {
 
 [[noreturn]] void fail(const QString &description)
 {
-    throw OrbaError(RequestErrorNumber, Source, description);
+    throw OrbaError::Failed(Source, description); // the description says which failure
 }
 
 } // namespace
@@ -242,7 +241,7 @@ void HttpRequest::open(const QString &method, const QString &url, bool async)
     d->headers.clear();
     d->clearAnswer();
     if (async)
-        throw OrbaError(OrbaError::InvalidProcedureCall, Source, QStringLiteral("Asynchronous requests are not supported"));
+        throw OrbaError::InvalidProcedureCall(Source, QStringLiteral("asynchronous requests are not supported"));
 
     const QByteArray address = url.toUtf8();
     CURLU *parsed = curl_url();

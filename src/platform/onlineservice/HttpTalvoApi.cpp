@@ -29,7 +29,7 @@ QString HttpTalvoApi::call(const QString &method, const QString &path, const QBy
         request.setRequestHeader(QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
     request.send(body);
     if (request.status() != 200)
-        throw OrbaError(-2147467259, Source,
+        throw OrbaError::Failed(Source,
                         QStringLiteral("The online service answered %1 %2").arg(request.status()).arg(request.statusText()));
     return request.responseText();
 }
@@ -38,7 +38,7 @@ QString HttpTalvoApi::GetDomain(bool &flag)
 {
     const QString domain = call(QStringLiteral("GET"), QStringLiteral("/api/domain") + flagQuery(flag), {}, CallTimeoutMs).trimmed();
     if (domain.isEmpty())
-        throw OrbaError(-2147467259, Source, QStringLiteral("The online service gave no domain"));
+        throw OrbaError::Failed(Source, QStringLiteral("The online service gave no domain"));
     return domain;
 }
 

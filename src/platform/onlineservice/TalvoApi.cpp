@@ -20,7 +20,7 @@ std::unique_ptr<TalvoApi> CreateTalvoApi()
     }
     std::unique_ptr<TalvoApi> api = factory ? factory() : CreateHttpTalvoApi(ServiceDomainSetting());
     if (!api)
-        throw OrbaError(429, QStringLiteral("TalvoApi"), QStringLiteral("The online-service object cannot be created"));
+        throw OrbaError::CannotCreateObject(QStringLiteral("TalvoApi"));
     return api;
 }
 

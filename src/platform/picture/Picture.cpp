@@ -111,11 +111,10 @@ QImage LoadPicture(const QString &path)
 {
     const QString normal = NormalisedPath(path);
     if (normal.isEmpty())
-        throw OrbaError(OrbaError::FileNotFound, QStringLiteral("LoadPicture"),
-                        QStringLiteral("File not found: ") + path);
+        throw OrbaError::FileNotFound(QStringLiteral("LoadPicture"), path);
     QImage image = Decode(ReadAll(normal));
     if (image.isNull())
-        throw OrbaError(481, QStringLiteral("LoadPicture"), QStringLiteral("Invalid picture"));
+        throw OrbaError::InvalidPicture(QStringLiteral("LoadPicture"));
     return image;
 }
 

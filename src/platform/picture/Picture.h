@@ -34,8 +34,8 @@ QString NormalisedPath(const QString &path);
 // With width and height both at least 1 the image is scaled to exactly that size.
 QImage LoadScaled(const QString &path, int width, int height);
 
-// The platform's picture loader (icons, cursors, bitmaps, JPEG, GIF, PNG): raises OrbaError
-// 53 for a missing file and 481 for a file that is no picture.
+// The platform's picture loader (icons, cursors, bitmaps, JPEG, GIF, PNG): raises
+// FileNotFound (53) for a missing file and InvalidPicture (481) for a file that is no picture.
 QImage LoadPicture(const QString &path);
 
 // Writes a bitmap file (BMP, no alpha). Returns false when the file could not be written.

@@ -10,8 +10,7 @@ CommandLine SplitExtractorCommand(const QString &commandLine)
     static const QString switches = QStringLiteral(" x -o+ -inul  \"");
     static const QRegularExpression paths(QStringLiteral("\\A([^\"]*)\" \"([^\"]*)\"\\z"));
     const auto refuse = [] {
-        return OrbaError(OrbaError::InvalidProcedureCall, QStringLiteral("Shell"),
-                         QStringLiteral("Invalid procedure call or argument"));
+        return OrbaError::InvalidProcedureCall(QStringLiteral("Shell"));
     };
     const qsizetype at = commandLine.indexOf(switches);
     if (at <= 0)

@@ -43,7 +43,7 @@ std::unique_ptr<HiddenProcess> StartHidden(const QString &program, const QString
     auto p = std::make_unique<HiddenProcess>();
     p->m_process.start(program, arguments, QIODevice::NotOpen);
     if (!p->m_process.waitForStarted(-1))
-        throw OrbaError(OrbaError::FileNotFound, QStringLiteral("Shell"), QStringLiteral("File not found"));
+        throw OrbaError::FileNotFound(QStringLiteral("Shell"));
     return p;
 }
 

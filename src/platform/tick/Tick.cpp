@@ -18,6 +18,8 @@ quint32 realTicks()
 
 std::function<quint32()> &source()
 {
+    // Per thread, like the rest of the host context's application state: a test's manual clock
+    // never moves another thread's ticks.
     thread_local std::function<quint32()> s;
     return s;
 }

@@ -18,12 +18,12 @@ QVariant IfNull(const QVariant &v, const QVariant &defaultValue)
 
 static OrbaError nullError()
 {
-    return OrbaError(OrbaError::InvalidUseOfNull, QString(), QStringLiteral("Invalid use of Null"));
+    return OrbaError::InvalidUseOfNull(QString());
 }
 
 static OrbaError mismatch()
 {
-    return OrbaError(OrbaError::TypeMismatch, QString(), QStringLiteral("Type mismatch"));
+    return OrbaError::TypeMismatch(QString());
 }
 
 double ToDouble(const QVariant &v)
@@ -69,7 +69,7 @@ qint32 ToLong(const QVariant &v)
 {
     const double d = roundHalfEven(ToDouble(v));
     if (!(d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max()))
-        throw OrbaError(6, QString(), QStringLiteral("Overflow"));
+        throw OrbaError::Overflow(QString());
     return static_cast<qint32>(d);
 }
 
@@ -77,7 +77,7 @@ qint16 ToInteger(const QVariant &v)
 {
     const double d = roundHalfEven(ToDouble(v));
     if (!(d >= std::numeric_limits<qint16>::min() && d <= std::numeric_limits<qint16>::max()))
-        throw OrbaError(6, QString(), QStringLiteral("Overflow"));
+        throw OrbaError::Overflow(QString());
     return static_cast<qint16>(d);
 }
 

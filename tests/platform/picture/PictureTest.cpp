@@ -130,7 +130,7 @@ TEST(PictureFiles, PlatformLoaderRaisesForMissingAndBadFiles)
         LoadPicture(dir.filePath("none.bmp"));
         FAIL() << "missing file loaded";
     } catch (const OrbaError &e) {
-        EXPECT_EQ(e.number(), OrbaError::FileNotFound);
+        EXPECT_EQ(e.number(), ErrorNumber::FileNotFound);
     }
     try {
         LoadPicture(WriteFile(dir, "bad.jpg", "not a jpeg"));

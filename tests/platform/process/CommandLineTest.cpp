@@ -83,7 +83,7 @@ TEST(SplitExtractorCommand, OtherFormsAndQuotesInPathsAreRefused)
             SplitExtractorCommand(c.text);
             ADD_FAILURE() << "accepted: " << c.name;
         } catch (const OrbaError &e) {
-            EXPECT_EQ(e.number(), OrbaError::InvalidProcedureCall) << c.name;
+            EXPECT_EQ(e.number(), ErrorNumber::InvalidProcedureCall) << c.name;
         }
     }
 }

@@ -119,7 +119,7 @@ TEST(HiddenProcess, MissingProgramRaisesFileNotFound)
             StartHidden(program, {});
             ADD_FAILURE() << "started " << program.toStdString();
         } catch (const OrbaError &e) {
-            EXPECT_EQ(e.number(), OrbaError::FileNotFound) << program.toStdString();
+            EXPECT_EQ(e.number(), ErrorNumber::FileNotFound) << program.toStdString();
         }
     }
 }

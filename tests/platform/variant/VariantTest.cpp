@@ -23,13 +23,13 @@ TEST(Variant, NullAndTextRaise)
         ToLong(QVariant());
         FAIL() << "null converted";
     } catch (const OrbaError &e) {
-        EXPECT_EQ(e.number(), OrbaError::InvalidUseOfNull);
+        EXPECT_EQ(e.number(), ErrorNumber::InvalidUseOfNull);
     }
     try {
         ToLong(QStringLiteral("12a"));
         FAIL() << "text converted";
     } catch (const OrbaError &e) {
-        EXPECT_EQ(e.number(), OrbaError::TypeMismatch);
+        EXPECT_EQ(e.number(), ErrorNumber::TypeMismatch);
     }
     EXPECT_THROW(ToText(QVariant()), OrbaError);
     EXPECT_EQ(ToTextOrEmpty(QVariant()), QString());
@@ -40,9 +40,9 @@ TEST(Variant, NullAndTextRaise)
 TEST(Variant, TextsThatAreNoNumbersAndValuesOutOfRangeRaise)
 {
     struct Case { const char *name; QVariant in; qint32 number; } cases[] = {
-        {"NanText", QVariant(QStringLiteral("nan")), OrbaError::TypeMismatch},
-        {"InfText", QVariant(QStringLiteral("inf")), OrbaError::TypeMismatch},
-        {"NegativeInfText", QVariant(QStringLiteral("-inf")), OrbaError::TypeMismatch},
+        {"NanText", QVariant(QStringLiteral("nan")), ErrorNumber::TypeMismatch},
+        {"InfText", QVariant(QStringLiteral("inf")), ErrorNumber::TypeMismatch},
+        {"NegativeInfText", QVariant(QStringLiteral("-inf")), ErrorNumber::TypeMismatch},
         {"NanNumber", QVariant(std::numeric_limits<double>::quiet_NaN()), 6},
         {"TooLarge", QVariant(3e9), 6},
     };
@@ -81,6 +81,38 @@ TEST(Steps, EachStepRunsAndLastErrorIsKept)
     EXPECT_EQ(r.number, 7);
     EXPECT_EQ(r.description, QStringLiteral("third"));
     EXPECT_FALSE(RunSteps({[] {}}).failed());
+}
+
+TEST(Steps, TrapKeepsTheSource)
+{
+    const StepResult r = Trap([] { throw OrbaError::KeyInUse(QStringLiteral("FuncViewItems")); });
+    EXPECT_EQ(r.number, 457);
+    EXPECT_EQ(r.source, QStringLiteral("FuncViewItems"));
+    EXPECT_EQ(r.description, QStringLiteral("This key is already associated with an element of this collection"));
+}
+
+TEST(ErrorNumbers, EachFactoryGivesItsNumberAndText)
+{
+    const QString src = QStringLiteral("Here");
+    struct Case { const char *name; OrbaError error; qint32 number; const char *description; } cases[] = {
+        {"ObjectNotSet", OrbaError::ObjectNotSet(src), 91, "Object variable or With block variable not set"},
+        {"BadFileName", OrbaError::BadFileName(src), 52, "Bad file name or number"},
+        {"SubscriptOutOfRange", OrbaError::SubscriptOutOfRange(src), 9, "Subscript out of range"},
+        {"Overflow", OrbaError::Overflow(src), 6, "Overflow"},
+        {"KeyInUse", OrbaError::KeyInUse(src), 457, "This key is already associated with an element of this collection"},
+        {"InvalidPicture", OrbaError::InvalidPicture(src), 481, "Invalid picture"},
+        {"ResourceNotFound", OrbaError::ResourceNotFound(src, QStringLiteral("LOGO")), 326, "Resource not found: LOGO"},
+        {"WriteFailed", OrbaError::WriteFailed(src, QStringLiteral("/x")), 3004, "Write to file failed: /x"},
+        {"CannotCreateObject", OrbaError::CannotCreateObject(src), 429, "The object cannot be created"},
+        {"FailedWithOwnText", OrbaError::Failed(src, QStringLiteral("disk I/O error")), -2147467259, "disk I/O error"},
+        {"FailedWithoutText", OrbaError::Failed(src, QString()), -2147467259, "Unspecified error"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.error.number(), c.number) << c.name;
+        EXPECT_EQ(c.error.source(), src) << c.name;
+        EXPECT_EQ(c.error.description(), QString::fromUtf8(c.description)) << c.name;
+    }
+    EXPECT_EQ(ErrorNumber::Text(12345), QString());
 }
 
 TEST(Tick, ManualSourceDrivesTheCounter)
