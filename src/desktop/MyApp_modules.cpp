@@ -146,7 +146,7 @@ MyApp::ModuleList MyApp::readModuleList(QVariantList &moduleIds)
         rs->Close();
     // The list goes into the statement as bound numbers only, so the column's text never becomes SQL.
     if (!ParseModuleList(text, moduleIds)) {
-        ReportToTab(OrbaError::TypeMismatch, QStringLiteral("用户显示的模块列表无法识别：") + text);
+        ReportToTab(ErrorNumber::TypeMismatch, QStringLiteral("用户显示的模块列表无法识别：") + text);
         return ModuleList::Failed;
     }
     return moduleIds.isEmpty() ? ModuleList::Empty : ModuleList::Listed;
