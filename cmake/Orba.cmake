@@ -56,3 +56,8 @@ endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
+
+# A test program that creates a web view: the sanitizer settings for the engine's own faults.
+function(orba_web_view_test name)
+  target_sources(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/webview/SanitizerOptions.cpp)
+endfunction()
