@@ -1,14 +1,63 @@
 #include "StorePages.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace StorePages {
 
 namespace {
+
 QString page(const QString &title, const QString &body)
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
+                          "<style>body{font-family:sans-serif;margin:24px}table{border-collapse:collapse}"
+                          "td,th{border:1px solid #bbb;padding:4px 10px;text-align:left}"
+                          "a.button{display:inline-block;margin:12px 12px 0 0;padding:8px 18px;background:#2b7bd6;"
+                          "color:#fff;text-decoration:none;border-radius:4px}</style></head>"
                           "<body>%2</body></html>\n")
         .arg(title.toHtmlEscaped(), body);
 }
+
+QString valueOf(const Query &query, const QString &key)
+{
+    for (const auto &pair : query)
+        if (pair.first == key)
+            return pair.second;
+    return QString();
+}
+
+QString factsTable(const AppFacts &app)
+{
+    const QString package = app.hasPackage ? QStringLiteral("%1.rar, %2 bytes").arg(app.appId.toHtmlEscaped()).arg(app.packageSize)
+                                           : QStringLiteral("none");
+    return QStringLiteral("<table id=\"facts\"><tr><th>App</th><td id=\"app\">%1</td></tr>"
+                          "<tr><th>Package</th><td id=\"package\">%2</td></tr></table>")
+        .arg(app.appId.toHtmlEscaped(), package);
+}
+
+// Every key and value the page was asked with, as received.
+QString queryTable(const Query &query)
+{
+    QString rows;
+    for (const auto &pair : query)
+        rows += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>").arg(pair.first.toHtmlEscaped(), pair.second.toHtmlEscaped());
+    if (rows.isEmpty())
+        rows = QStringLiteral("<tr><td>(none)</td></tr>");
+    return QStringLiteral("<h2>Received</h2><table id=\"query\">%1</table>").arg(rows);
+}
+
+QString link(const char *id, const QString &target, const QString &caption)
+{
+    return QStringLiteral("<a class=\"button\" id=\"%1\" href=\"%2\">%3</a>")
+        .arg(QLatin1String(id), target.toHtmlEscaped(), caption.toHtmlEscaped());
+}
+
+QString targetOr(const Query &query, const QString &key, const QString &fallback)
+{
+    const QString value = valueOf(query, key);
+    return value.isEmpty() ? fallback : value;
+}
+
 } // namespace
 
 QString NotFoundPage()
@@ -21,19 +70,38 @@ QString ErrorPage()
     return page(QStringLiteral("Error"), QStringLiteral("<h1>The file is not available.</h1>"));
 }
 
-QString DetailPage(const QString &appId, const QString &operateUrl, const QString &loginUrl)
+AppFacts FactsOf(const QString &appId, const QString &packagesDir)
 {
-    QString body = QStringLiteral("<h1>%1</h1>").arg(appId.toHtmlEscaped());
-    if (!operateUrl.isEmpty())
-        body += QStringLiteral("<p><a id=\"operate\" href=\"%1\">%1</a></p>").arg(operateUrl.toHtmlEscaped());
-    if (!loginUrl.isEmpty())
-        body += QStringLiteral("<p><a id=\"login\" href=\"%1\">%1</a></p>").arg(loginUrl.toHtmlEscaped());
-    return page(appId, body);
+    AppFacts facts;
+    facts.appId = appId;
+    // Only a plain name is looked up: nothing from outside may leave the packages folder.
+    const QString name = appId + QStringLiteral(".rar");
+    if (appId.isEmpty() || appId.contains(QLatin1Char('/')) || appId.contains(QLatin1Char('\\'))
+        || appId.startsWith(QLatin1Char('.')) || appId.contains(QChar(0)))
+        return facts;
+    const QFileInfo info(QDir(packagesDir).filePath(name));
+    facts.hasPackage = info.isFile();
+    facts.packageSize = facts.hasPackage ? info.size() : 0;
+    return facts;
 }
 
-QString OrderPage(const QString &appId)
+QString DetailPage(const AppFacts &app, const Query &query)
 {
-    return page(appId, QStringLiteral("<h1>%1</h1>").arg(appId.toHtmlEscaped()));
+    const QString body = QStringLiteral("<h1>App %1</h1>").arg(app.appId.toHtmlEscaped()) + factsTable(app)
+                         + queryTable(query)
+                         + link("operate", targetOr(query, QStringLiteral("OperateURL"), QStringLiteral("OperateApp")),
+                                QStringLiteral("Add this app"))
+                         + link("login", targetOr(query, QStringLiteral("LoginURL"), QStringLiteral("LoginIn")),
+                                QStringLiteral("Sign in"));
+    return page(QStringLiteral("App ") + app.appId, body);
+}
+
+QString OrderPage(const AppFacts &app, const Query &query)
+{
+    const QString body = QStringLiteral("<h1>Order app %1</h1>").arg(app.appId.toHtmlEscaped()) + factsTable(app)
+                         + queryTable(query) + link("operate", QStringLiteral("OperateApp"), QStringLiteral("Order"))
+                         + link("login", QStringLiteral("LoginIn"), QStringLiteral("Sign in"));
+    return page(QStringLiteral("Order app ") + app.appId, body);
 }
 
 } // namespace StorePages

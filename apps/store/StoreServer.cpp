@@ -1,5 +1,6 @@
 #include "StoreServer.h"
 #include "StoreRanges.h"
+#include "StorePageRoutes.h"
 #include "StorePages.h"
 
 #include <httplib.h>
@@ -62,14 +63,16 @@ struct StoreServer::Impl {
 
     mutable QMutex callsLock;
     QList<Call> calls;
+    QList<Call> pageRequests;
 
-    void record(const httplib::Request &req)
+    void record(const httplib::Request &req) { record(req, calls); }
+    void record(const httplib::Request &req, QList<Call> &list)
     {
         const auto q = req.target.find('?');
         Call c{fromStd(req.path), q == std::string::npos ? QString() : fromStd(req.target.substr(q + 1)),
                fromStd(req.body)};
         QMutexLocker lock(&callsLock);
-        calls.append(c);
+        list.append(c);
     }
 
     void servePackage(const httplib::Request &req, httplib::Response &res);
@@ -180,17 +183,9 @@ void StoreServer::Impl::routes()
     api("/api/sales", [] { return std::string("OK"); });
     api("/api/assistant/login", [] { return std::string("OK"); });
 
-    server.Get("/detail", [](const httplib::Request &req, httplib::Response &res) {
-        res.set_content(StorePages::DetailPage(fromStd(req.get_param_value("app")),
-                                               fromStd(req.get_param_value("OperateURL")),
-                                               fromStd(req.get_param_value("LoginURL")))
-                            .toStdString(),
-                        "text/html; charset=utf-8");
-    });
-    server.Get("/order", [](const httplib::Request &req, httplib::Response &res) {
-        res.set_content(StorePages::OrderPage(fromStd(req.get_param_value("app"))).toStdString(),
-                        "text/html; charset=utf-8");
-    });
+    const auto recordPage = [this](const httplib::Request &req) { record(req, pageRequests); };
+    AddPageRoutes(server, packagesDir, recordPage);
+    AddUnknownPathRoute(server, recordPage);
 }
 
 StoreServer::StoreServer(QString packagesDir) : d(std::make_unique<Impl>())
@@ -267,4 +262,10 @@ QList<StoreServer::Call> StoreServer::Calls() const
 {
     QMutexLocker lock(&d->callsLock);
     return d->calls;
+}
+
+QList<StoreServer::Call> StoreServer::PageRequests() const
+{
+    QMutexLocker lock(&d->callsLock);
+    return d->pageRequests;
 }

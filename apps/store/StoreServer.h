@@ -7,8 +7,10 @@
 // the small API that the online-service object speaks. Runs on its own threads; start it in-process
 // from tests or through orba-store.
 //   GET  /packages/<file>        a file of the packages folder (206 for a range; 404 when missing)
-//   GET  /detail?app=<id>&...    detail page; links to the OperateURL and LoginURL values it is given
-//   GET  /order?app=<id>         order page
+//   GET  /detail?app=<id>&...    detail page: the app, its query echoed, links to its OperateURL and
+//                                LoginURL values (else "OperateApp" and "LoginIn")
+//   GET  /order?app=<id>&...     order page: the app, its query echoed, "OperateApp" and "LoginIn" links
+//   GET  anything else           404, recorded with the pages
 //   GET  /api/domain?flag=0|1    the service domain (this server's BaseUrl)
 //   GET  /api/ping?flag=0|1      "OK"
 //   POST /api/sales              form fields code and count; "OK"
@@ -40,6 +42,7 @@ public:
         QString body;
     };
     QList<Call> Calls() const; // every API call recorded (domain, ping, sales, assistant)
+    QList<Call> PageRequests() const; // every other request but packages: pages and unknown paths
 
 private:
     struct Impl;

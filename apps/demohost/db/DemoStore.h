@@ -2,7 +2,8 @@
 #include <QString>
 
 // Where the demo workspace expects the local store: the seed's download, detail and order
-// addresses point there.
+// addresses point there. The detail and order addresses carry their own "?", so the tile can add
+// "&" and its query keys.
 namespace DemoStore {
 inline constexpr quint16 kDefaultPort = 18620;
 
@@ -16,10 +17,10 @@ inline QString PackageUrl(const QString &appId, quint16 port = kDefaultPort)
 }
 inline QString DetailUrl(const QString &appId, quint16 port = kDefaultPort)
 {
-    return BaseUrl(port) + QStringLiteral("/detail/") + appId;
+    return BaseUrl(port) + QStringLiteral("/detail?app=") + appId;
 }
 inline QString OrderUrl(const QString &appId, quint16 port = kDefaultPort)
 {
-    return BaseUrl(port) + QStringLiteral("/order/") + appId;
+    return BaseUrl(port) + QStringLiteral("/order?app=") + appId;
 }
 } // namespace DemoStore
