@@ -1,29 +1,230 @@
 #include "catalogue/AppInfo.h"
+#include "catalogue/AppInfoParts.h"
 #include "install/clsAddApp.h"
+#include "platform/picture/CMemoryDC.h"
+#include "platform/picture/Picture.h"
+#include "platform/variant/OrbaError.h"
+#include "resources/Resources.h"
+#include "widgets/Boundary.h"
+#include "widgets/PictureBox.h"
 #include "widgets/clsPicButton.h"
+#include <QCursor>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
 
-AppInfo::AppInfo(QWidget *parent) : QWidget(parent) {}
+namespace {
 
-AppInfo::~AppInfo() { Terminate(); }
+const QColor White(255, 255, 255);
+const QColor Grey(156, 154, 156);
+const QColor GradeBlue(0, 77, 156);
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QColor &colour, int w = 0, int h = 0)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(TileFont(9));
+    label->setTextFormat(Qt::PlainText);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    if (w > 0)
+        label->resize(w, h);
+    return label;
+}
+
+PictureBox *MakeBox(QWidget *parent, const char *name, int w, int h)
+{
+    auto *box = new PictureBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->resize(w, h);
+    return box;
+}
+
+} // namespace
+
+AppInfo::AppInfo(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, White);
+    setPalette(pal);
+    setFont(TileFont(9));
+    resize(600, 82);
+
+    picApp = MakeBox(this, "picApp", 56, 56);
+    lblTitle = MakeLabel(this, "lblTitle", TitleColour);
+    lblTitle->setFont(TileFont(10.5, true));
+    lblDescription = MakeLabel(this, "lblDescription", QColor(0, 0, 0), 323, 12);
+    lblDate = MakeLabel(this, "lblDate", Grey, 121, 12);
+    lblSaleCount = MakeLabel(this, "lblSaleCount", Grey, 89, 12);
+    picComment = MakeBox(this, "picComment", 65, 13);
+    lblGrade = MakeLabel(this, "lblGrade", GradeBlue, 86, 12);
+    lblComment = MakeLabel(this, "lblComment", GradeBlue);
+    lblComment->setText(QStringLiteral("我要评论"));
+    FitToText(lblComment);
+    lblPrice = MakeLabel(this, "lblPrice", Grey);
+    picBtnAdd = MakeBox(this, "picBtnAdd", 100, 21);
+    lineSep = new QWidget(this);
+    lineSep->setObjectName(QStringLiteral("lineSep"));
+    lineSep->setAutoFillBackground(true);
+    QPalette linePal = lineSep->palette();
+    linePal.setColor(QPalette::Window, QColor(209, 227, 239));
+    lineSep->setPalette(linePal);
+
+    picDownLoad = new PictureBox(this);
+    picDownLoad->setObjectName(QStringLiteral("picDownLoad"));
+    picDownLoad->setFont(TileFont(9));
+    picDownLoad->hide();
+    shpRectangle = new Frame(picDownLoad);
+    shpRectangle->lower();
+    shpRectangle->setObjectName(QStringLiteral("shpRectangle"));
+    shpRectangle->resize(shpRectangle->width(), PanelModel::FrameHeightTwips / 15);
+    lblPercent = MakeLabel(picDownLoad, "lblPercent", QColor(0, 0, 0));
+    lblPercent->setAutoFillBackground(true);
+    QPalette fill = lblPercent->palette();
+    fill.setColor(QPalette::Window, QColor(107, 134, 214));
+    lblPercent->setPalette(fill);
+    lblRate = MakeLabel(picDownLoad, "lblRate", QColor(0, 0, 0));
+    lblDownLoad = MakeLabel(picDownLoad, "lblDownLoad", QColor(0, 0, 0));
+    lblDownLoad->setText(QStringLiteral("正在创建连接"));
+    FitToText(lblDownLoad);
+    picContinueOrPause = MakeBox(picDownLoad, "picContinueOrPause", 13, 13);
+    picCancel = MakeBox(picDownLoad, "picCancel", 13, 13);
+    picCancel->setToolTip(QStringLiteral("取消"));
+
+    trCheckPos = new QTimer(this);
+    trCheckPos->setObjectName(QStringLiteral("trCheckPos"));
+    trCheckPos->setInterval(10);
+
+    // The tile's back colour on its boxes, the panel's on the panel's icons.
+    for (PictureBox *box : {picApp, picComment, picBtnAdd})
+        box->SetBackColor(White);
+    picDownLoad->SetBackColor(White);
+    picCancel->SetBackColor(picDownLoad->BackColor());
+    picContinueOrPause->SetBackColor(picDownLoad->BackColor());
+    btnAdd = std::make_unique<clsPicButton>();
+    btnApp = std::make_unique<clsPicButton>();
+
+    lblTitle->setMouseTracking(true);
+    lblTitle->installEventFilter(this);
+    setMouseTracking(true);
+    connect(trCheckPos, &QTimer::timeout, this, [this] { AtBoundary(QStringLiteral("trCheckPos_Timer"), [this] { CheckTitle(); }); });
+    connect(picBtnAdd, &PictureBox::MouseMove, this, [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
+        if (btnAdd)
+            btnAdd->OnMouseMove(float(x), float(y));
+    });
+    connect(picApp, &PictureBox::MouseMove, this, [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
+        if (btnApp)
+            btnApp->OnMouseMove(float(x), float(y));
+    });
+    connect(picApp, &PictureBox::MouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, double, double) {
+        if (button == Qt::LeftButton)
+            AtBoundary(QStringLiteral("picApp_MouseDown"), [this] { ShowDetail(); });
+    });
+    connect(picBtnAdd, &PictureBox::Click, this, [this] { picBtnAdd_Click(); });
+    connect(picContinueOrPause, &PictureBox::Click, this,
+            [this] { AtBoundary(QStringLiteral("picContinueOrPause_Click"), [this] { StartOrPauseDownload(); }); });
+    connect(picCancel, &PictureBox::Click, this,
+            [this] { AtBoundary(QStringLiteral("picCancel_Click"), [this] { CancelDownload(); }); });
+    picDownLoad->installEventFilter(this);
+}
+
+AppInfo::~AppInfo()
+{
+    Trap([this] { Terminate(); });
+}
+
+void AppInfo::Initialize()
+{
+    const QCursor hand = Picture::CursorFromPicture(Resources::Picture(QStringLiteral("101"), QStringLiteral("ICON")));
+    for (QWidget *w : std::initializer_list<QWidget *>{lblTitle, picApp, picContinueOrPause, picCancel, picBtnAdd})
+        w->setCursor(hand);
+    picDownLoad->hide();
+    lblPrice->hide();
+    lblComment->hide();
+    lblPercent->resize(0, lblPercent->height());
+    lblRate->setText(QStringLiteral("0%"));
+    FitToText(lblRate);
+    CMemoryDC dc;
+    dc.CreateFromPicture(Resources::Picture(QStringLiteral("DOWNCLOSE"), QStringLiteral("BITMAP")));
+    Picture::TransparentBlt(picCancel->hdc(), QRect(0, 0, 13, 13), dc.hdc(), QRect(0, 0, 13, 13), MagentaKey);
+    picCancel->update();
+    dc.Cls();
+}
 
 void AppInfo::SetLocalImageFile(const QVariant &field) { ShowAppImage(field); }
-void AppInfo::Initialize() {}
-void AppInfo::RefreshUI(bool) {}
-void AppInfo::CancelDownload() {}
-void AppInfo::PauseDownload() {}
+
 void AppInfo::Terminate()
 {
-    m_oAddApp.reset();
+    if (m_oAddApp) {
+        m_oAddApp->ReleaseAddApp();
+        // The queue may still be reporting on the stack: let the instance go once it is back.
+        m_oAddApp.release()->deleteLater();
+    }
+    ReleasePages();
     btnAdd.reset();
     btnApp.reset();
+    trCheckPos->stop();
 }
-void AppInfo::RefreshAddButton(const QString &) {}
-qint32 AppInfo::GetAddState() const { return m_Free ? (m_IsAdded ? 3 : 2) : (m_IsAdded ? 5 : 4); }
-QString AppInfo::DetailAddress() const { return m_URL; }
-void AppInfo::ShowProgress(qint32, qint32) {}
-void AppInfo::resizeEvent(QResizeEvent *) {}
-void AppInfo::mousePressEvent(QMouseEvent *) {}
-void AppInfo::mouseMoveEvent(QMouseEvent *) {}
-void AppInfo::mouseReleaseEvent(QMouseEvent *) {}
-bool AppInfo::eventFilter(QObject *watched, QEvent *event) { return QWidget::eventFilter(watched, event); }
-void AppInfo::ShowAppImage(const QVariant &) {}
+
+void AppInfo::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void AppInfo::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    Q_EMIT MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void AppInfo::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    Q_EMIT MouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
+}
+
+void AppInfo::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position();
+    QPointer<AppInfo> self(this);
+    const bool inside = rect().contains(p.toPoint());
+    Q_EMIT MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+    if (self && inside && event->button() == Qt::LeftButton)
+        Q_EMIT Click();
+}
+
+bool AppInfo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == picDownLoad && event->type() == QEvent::Resize) {
+        LayoutPanel();
+    } else if (watched == lblTitle) {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+            trCheckPos->start();
+        } else if (event->type() == QEvent::MouseButtonPress
+                   && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            AtBoundary(QStringLiteral("lblTitle_MouseDown"), [this] { ShowDetail(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppInfo::CheckTitle()
+{
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    const QRect r = lblTitle->geometry();
+    // Edges included on both sides.
+    const bool over = p.x() >= r.left() && p.x() <= r.left() + r.width() && p.y() >= r.top()
+                      && p.y() <= r.top() + r.height();
+    if (over && !m_titleHot) {
+        SetTextColour(lblTitle, TitleHotColour);
+        m_titleHot = true;
+    } else if (!over && m_titleHot) {
+        SetTextColour(lblTitle, TitleColour);
+        m_titleHot = false;
+        trCheckPos->stop();
+    }
+}

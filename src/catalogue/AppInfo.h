@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -96,8 +97,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Panel;
-    class Frame;
+    class Frame; // the progress frame of the download panel
 
     void Layout();
     void LayoutPanel();
@@ -111,8 +111,10 @@ private:
     void oFrmDetail_oEventDoAct();
     void oAddApp_DownRate(qint32 FileSize, qint32 DownSize, qint32 Speed);
     void oAddApp_Completed(bool &bSuccessed, QString &sErrMsg, QString &sProductID, bool &bTrash);
-    void ReportSale(const QString &sProductID);
+    void ReleasePages();
     void SetPanelPicture(const QString &resName, const QString &tip);
+    // Opens a page window modally in slot and releases it when it returns.
+    void OpenPage(QPointer<frmBrowser> &slot, const QString &address, const QString &caption, bool withAction);
 
     QString m_ProductID;
     QString m_productCode;
@@ -135,6 +137,8 @@ private:
     std::unique_ptr<clsAddApp> m_oAddApp;
     QPointer<frmBrowser> oFrmDetail;
     QPointer<frmBrowser> oFrm_GMHX;
+    QRectF m_frameTwips{5, 0, 0, 200}; // the progress frame in the panel's twips
+    quint32 m_finishCount = 0; // completions of the tile's own app so far
     bool m_titleHot = false;
     bool m_terminated = false;
 
@@ -149,7 +153,7 @@ private:
     QLabel *lblPrice = nullptr;
     PictureBox *picBtnAdd = nullptr;
     QWidget *lineSep = nullptr;
-    Panel *picDownLoad = nullptr;
+    PictureBox *picDownLoad = nullptr;
     Frame *shpRectangle = nullptr;
     QLabel *lblPercent = nullptr;
     QLabel *lblRate = nullptr;
