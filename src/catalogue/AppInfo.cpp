@@ -3,7 +3,7 @@
 #include "install/clsAddApp.h"
 #include "platform/picture/CMemoryDC.h"
 #include "platform/picture/Picture.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "resources/Resources.h"
 #include "widgets/Boundary.h"
 #include "widgets/PictureBox.h"

@@ -76,6 +76,9 @@ public:
     qint32 GetAddState() const;
     // The detail page's address for this tile: URL, "&" and the query.
     QString DetailAddress() const;
+    // The add button's drawing object (null after Terminate).
+    const clsPicButton *AddButton() const { return btnAdd.get(); }
+    const clsPicButton *AppButton() const { return btnApp.get(); }
     // The installation object, once a download has started.
     clsAddApp *AddApp() const { return m_oAddApp.get(); }
     // Shows the download panel's progress as if the queue had reported it.

@@ -7,7 +7,7 @@
 #include "platform/msgbox/MsgBox.h"
 #include "platform/onlineservice/TalvoApi.h"
 #include "platform/tick/Tick.h"
-#include "platform/variant/OrbaError.h"
+#include "platform/error/OrbaError.h"
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"
 #include "shared/ModNetWork.h"
