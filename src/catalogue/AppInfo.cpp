@@ -85,10 +85,10 @@ AppInfo::AppInfo(QWidget *parent) : QWidget(parent)
     QPalette fill = lblPercent->palette();
     fill.setColor(QPalette::Window, QColor(107, 134, 214));
     lblPercent->setPalette(fill);
-    lblRate = MakeLabel(picDownLoad, "lblRate", QColor(0, 0, 0));
+    // Fixed widths, so that the status text keeps its place whatever the percent.
+    lblRate = MakeLabel(picDownLoad, "lblRate", QColor(0, 0, 0), 36, 12);
     lblDownLoad = MakeLabel(picDownLoad, "lblDownLoad", QColor(0, 0, 0));
     lblDownLoad->setText(QStringLiteral("正在创建连接"));
-    FitToText(lblDownLoad);
     picContinueOrPause = MakeBox(picDownLoad, "picContinueOrPause", 13, 13);
     picCancel = MakeBox(picDownLoad, "picCancel", 13, 13);
     picCancel->setToolTip(QStringLiteral("取消"));
@@ -145,7 +145,6 @@ void AppInfo::Initialize()
     lblComment->hide();
     lblPercent->resize(0, lblPercent->height());
     lblRate->setText(QStringLiteral("0%"));
-    FitToText(lblRate);
     CMemoryDC dc;
     dc.CreateFromPicture(Resources::Picture(QStringLiteral("DOWNCLOSE"), QStringLiteral("BITMAP")));
     Picture::TransparentBlt(picCancel->hdc(), QRect(0, 0, 13, 13), dc.hdc(), QRect(0, 0, 13, 13), MagentaKey);

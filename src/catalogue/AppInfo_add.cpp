@@ -165,7 +165,6 @@ void AppInfo::StartOrPauseDownload()
             m_oAddApp->DLs()->RemoveByTaskKey(m_ProductID);
         SetPanelPicture(QStringLiteral("go"), QStringLiteral("继续"));
         lblDownLoad->setText(QStringLiteral("暂停中"));
-        FitToText(lblDownLoad);
         Tick::DoEvents();
         if (!self)
             return;
@@ -191,7 +190,6 @@ void AppInfo::StartOrPauseDownload()
             return; // the add already ended (a refused package reports at once)
         SetPanelPicture(QStringLiteral("pause"), QStringLiteral("暂停"));
         lblDownLoad->setText(QStringLiteral("正在创建连接"));
-        FitToText(lblDownLoad);
         Tick::DoEvents();
         if (!self)
             return;
@@ -229,7 +227,6 @@ void AppInfo::oAddApp_DownRate(qint32 FileSize, qint32 DownSize, qint32 Speed)
             return;
         m_DownState = Downloading;
         lblDownLoad->setText(SpeedText(Speed));
-        FitToText(lblDownLoad);
         if (DownSize <= FileSize)
             ShowProgress(FileSize, DownSize);
     });
@@ -243,7 +240,6 @@ void AppInfo::ShowProgress(qint32 FileSize, qint32 DownSize)
     lblPercent->resize(Px(fill / PanelModel::TwipsPerPixel), lblPercent->height());
     lblPercent->repaint();
     lblRate->setText(PercentText(FileSize, DownSize));
-    FitToText(lblRate);
 }
 
 void AppInfo::oAddApp_Completed(bool &bSuccessed, QString &sErrMsg, QString &sProductID, bool &bTrash)
