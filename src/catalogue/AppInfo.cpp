@@ -5,7 +5,7 @@
 #include "platform/picture/Picture.h"
 #include "platform/error/OrbaError.h"
 #include "resources/Resources.h"
-#include "widgets/Boundary.h"
+#include "shared/Boundary.h"
 #include "widgets/PictureBox.h"
 #include "widgets/clsPicButton.h"
 #include <QCursor>
@@ -23,7 +23,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QColor &colour, int w
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(TileFont(9));
+    label->setFont(SongFont(9));
     label->setTextFormat(Qt::PlainText);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
@@ -49,12 +49,12 @@ AppInfo::AppInfo(QWidget *parent) : QWidget(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, White);
     setPalette(pal);
-    setFont(TileFont(9));
+    setFont(SongFont(9));
     resize(600, 82);
 
     picApp = MakeBox(this, "picApp", 56, 56);
     lblTitle = MakeLabel(this, "lblTitle", TitleColour);
-    lblTitle->setFont(TileFont(10.5, true));
+    lblTitle->setFont(SongFont(10.5, true));
     lblDescription = MakeLabel(this, "lblDescription", QColor(0, 0, 0), 323, 12);
     lblDate = MakeLabel(this, "lblDate", Grey, 121, 12);
     lblSaleCount = MakeLabel(this, "lblSaleCount", Grey, 89, 12);
@@ -74,7 +74,7 @@ AppInfo::AppInfo(QWidget *parent) : QWidget(parent)
 
     picDownLoad = new PictureBox(this);
     picDownLoad->setObjectName(QStringLiteral("picDownLoad"));
-    picDownLoad->setFont(TileFont(9));
+    picDownLoad->setFont(SongFont(9));
     picDownLoad->hide();
     shpRectangle = new Frame(picDownLoad);
     shpRectangle->lower();

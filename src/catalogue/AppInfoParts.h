@@ -2,6 +2,8 @@
 // Pieces the tile's files share.
 #include "catalogue/AppInfo.h"
 #include "platform/picture/Picture.h"
+#include "platform/picture/SongFont.h"
+#include "platform/units/Units.h"
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -12,13 +14,9 @@ inline const QColor TitleColour(34, 92, 122);
 inline const QColor TitleHotColour(255, 120, 12);
 constexpr quint32 MagentaKey = Picture::RGB(255, 0, 255);
 
-// The Song face at fractional points.
-QFont TileFont(double points, bool bold = false);
 // Sizes a label to its text: the text's width, the font's pixel height.
 void FitToText(QLabel *label);
 void SetTextColour(QLabel *label, const QColor &colour);
-// One rounding rule where the layouts place a widget.
-int Px(double value);
 
 // The rectangle shape of the download panel: a one-pixel border.
 class AppInfo::Frame : public QWidget {
@@ -31,7 +29,7 @@ protected:
 
 // The download panel's layout in twips, as the panel measures.
 struct PanelModel {
-    static constexpr double TwipsPerPixel = 15;
+    static constexpr double TwipsPerPixel = Units::TwipsPerPixel;
     static constexpr double FrameHeightTwips = 200;
     QRectF frame, percent, rate, down, cancel, pause;
     // sw, sh: the panel's size; the other sizes are the controls' current ones; all twips.

@@ -6,15 +6,16 @@
 #include "install/clsAddApp.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/onlineservice/TalvoApi.h"
+#include "platform/picture/WaitCursor.h"
 #include "platform/tick/Tick.h"
+#include "platform/variant/Format.h"
 #include "platform/error/OrbaError.h"
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"
 #include "shared/ModNetWork.h"
 #include "shared/modGlobal.h"
-#include "widgets/Boundary.h"
+#include "shared/Boundary.h"
 #include "widgets/PictureBox.h"
-#include <QApplication>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QUrl>
@@ -41,15 +42,9 @@ void ReportToTab(const StepResult &r)
         qCWarning(lcTile) << r.number << r.description;
 }
 
-// The hourglass over the whole application for a scope.
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
 bool NetworkUsable()
 {
-    Hourglass wait;
+    WaitCursor wait;
     return CheckDNS(3000, true);
 }
 
@@ -88,7 +83,7 @@ QString SpeedText(qint32 speed)
 {
     if (speed < 1024)
         return QString::number(speed) + QStringLiteral("byte/秒");
-    return QString::number(speed / 1024.0, 'f', 2) + QStringLiteral("KB/秒");
+    return FormatFixed2(speed / 1024.0) + QStringLiteral("KB/秒");
 }
 
 QString PercentText(qint32 fileSize, qint32 downSize)
@@ -237,7 +232,7 @@ void AppInfo::ShowProgress(qint32 FileSize, qint32 DownSize)
     if (FileSize == 0)
         return;
     const double fill = double(DownSize) / double(FileSize) * m_frameTwips.width();
-    lblPercent->resize(Px(fill / PanelModel::TwipsPerPixel), lblPercent->height());
+    lblPercent->resize(Units::RoundPixels(fill / PanelModel::TwipsPerPixel), lblPercent->height());
     lblPercent->repaint();
     lblRate->setText(PercentText(FileSize, DownSize));
 }

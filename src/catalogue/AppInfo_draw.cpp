@@ -17,7 +17,7 @@ QImage Bitmap(const char *name) { return Resources::Picture(QString::fromLatin1(
 
 void Place(QWidget *w, double x, double y, double width, double height)
 {
-    w->setGeometry(Px(x), Px(y), Px(width), Px(height));
+    w->setGeometry(Units::RoundPixels(x), Units::RoundPixels(y), Units::RoundPixels(width), Units::RoundPixels(height));
 }
 
 double Right(const QWidget *w) { return w->x() + w->width(); }
@@ -25,19 +25,11 @@ double Bottom(const QWidget *w) { return w->y() + w->height(); }
 
 } // namespace
 
-QFont TileFont(double points, bool bold)
-{
-    QFont font = Picture::SongFont(9);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 void FitToText(QLabel *label)
 {
     const QFontMetrics fm(label->font());
     // The face's em at the screen's resolution, as the platform's labels are sized.
-    const int height = Px(label->font().pointSizeF() * label->logicalDpiY() / 72.0);
+    const int height = Units::RoundPixels(label->font().pointSizeF() * label->logicalDpiY() / 72.0);
     label->resize(fm.horizontalAdvance(label->text()), height);
 }
 
@@ -47,8 +39,6 @@ void SetTextColour(QLabel *label, const QColor &colour)
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
 }
-
-int Px(double value) { return int(std::floor(value + 0.5)); }
 
 void AppInfo::Frame::paintEvent(QPaintEvent *)
 {
