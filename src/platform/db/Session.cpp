@@ -269,23 +269,24 @@ void Session::close()
     dataSource.clear();
 }
 
-std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantList &params, qint32 *affected,
-                                     bool withTarget)
-{
-    sqlite3 *h = handle();
-    const QByteArray sql = SqlDialect::Adapt(statement).toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    const char *tail = nullptr;
-    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
-    if (!stmt)
-        throw DbError(QStringLiteral("The command text holds no statement."));
-    struct Finalizer {
-        sqlite3_stmt *s;
-        ~Finalizer() { sqlite3_finalize(s); }
-    } finalizer{stmt};
+namespace {
 
-    // What follows the first statement may be blanks, ';' and comments, but no second statement.
+struct Finalize {
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+// Prepares the one statement of sql. What follows it may be blanks, ';' and comments, but no
+// second statement.
+StmtPtr prepareOne(sqlite3 *h, const QByteArray &sql)
+{
+    sqlite3_stmt *first = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &first, &tail) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+    if (!first)
+        throw DbError(QStringLiteral("The command text holds no statement."));
+    StmtPtr stmt(first);
     const char *const end = sql.constData() + sql.size();
     while (tail && tail < end) {
         sqlite3_stmt *next = nullptr;
@@ -298,48 +299,57 @@ std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantLis
             break;
         tail = rest;
     }
+    return stmt;
+}
+
+void bindAll(sqlite3_stmt *stmt, const QVariantList &params)
+{
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())
         throw DbError(QStringLiteral("The statement has %1 placeholders but %2 values were given.")
                           .arg(expected)
                           .arg(params.size()));
     BindValues(stmt, params);
-    const sqlite3_int64 changesBefore = sqlite3_total_changes64(h);
+}
 
-    auto rows = std::make_unique<RowSet>();
+// The column names and, when asked, the one table the columns come from (or why there is none).
+void describeColumns(sqlite3_stmt *stmt, bool withTarget, RowSet &rows)
+{
     const int cols = sqlite3_column_count(stmt);
-    rows->names.reserve(cols);
+    rows.names.reserve(cols);
     for (int c = 0; c < cols; ++c)
-        rows->names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
-
-    if (withTarget && cols > 0) {
-        QString database, table;
-        for (int c = 0; c < cols; ++c) {
-            const char *t = sqlite3_column_table_name(stmt, c);
-            const char *d = sqlite3_column_database_name(stmt, c);
-            const char *o = sqlite3_column_origin_name(stmt, c);
-            if (!t || !d || !o) {
-                rows->notUpdatableWhy = QStringLiteral("column %1 is not a table column").arg(rows->names[c]);
-                break;
-            }
-            const QString tt = QString::fromUtf8(t), dd = QString::fromUtf8(d);
-            if (c == 0) {
-                table = tt;
-                database = dd;
-            } else if (tt != table || dd != database) {
-                rows->notUpdatableWhy = QStringLiteral("the rows come from more than one table");
-                break;
-            }
-            rows->origins.append(QString::fromUtf8(o));
+        rows.names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    if (!withTarget || cols == 0)
+        return;
+    QString database, table;
+    for (int c = 0; c < cols; ++c) {
+        const char *t = sqlite3_column_table_name(stmt, c);
+        const char *d = sqlite3_column_database_name(stmt, c);
+        const char *o = sqlite3_column_origin_name(stmt, c);
+        if (!t || !d || !o) {
+            rows.notUpdatableWhy = QStringLiteral("column %1 is not a table column").arg(rows.names[c]);
+            return;
         }
-        if (rows->notUpdatableWhy.isEmpty()) {
-            rows->database = database;
-            rows->table = table;
+        const QString tt = QString::fromUtf8(t), dd = QString::fromUtf8(d);
+        if (c == 0) {
+            table = tt;
+            database = dd;
+        } else if (tt != table || dd != database) {
+            rows.notUpdatableWhy = QStringLiteral("the rows come from more than one table");
+            return;
         }
+        rows.origins.append(QString::fromUtf8(o));
     }
+    rows.database = database;
+    rows.table = table;
+}
 
+// Steps the statement to its end, keeping every row's cells.
+void readRows(sqlite3 *h, sqlite3_stmt *stmt, RowSet &rows)
+{
+    const int cols = sqlite3_column_count(stmt);
+    std::vector<Cell> &cells = rows.cells;
     int rc;
-    std::vector<Cell> &cells = rows->cells;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int c = 0; c < cols; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
@@ -350,29 +360,44 @@ std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantLis
                 cells.push_back(Cell::fromReal(sqlite3_column_double(stmt, c)));
                 break;
             case SQLITE_TEXT:
-                rows->appendStored(Cell::Text, reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                   sqlite3_column_bytes(stmt, c));
+                rows.appendStored(Cell::Text, reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                  sqlite3_column_bytes(stmt, c));
                 break;
             case SQLITE_BLOB:
-                rows->appendStored(Cell::Blob, static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                   sqlite3_column_bytes(stmt, c));
+                rows.appendStored(Cell::Blob, static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                  sqlite3_column_bytes(stmt, c));
                 break;
             default:
                 cells.push_back(Cell());
             }
         }
-        ++rows->rowCount;
+        ++rows.rowCount;
     }
     if (rc != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+} // namespace
+
+std::unique_ptr<RowSet> Session::run(const QString &statement, const QVariantList &params, qint32 *affected,
+                                     bool withTarget)
+{
+    sqlite3 *h = handle();
+    const StmtPtr stmt = prepareOne(h, SqlDialect::Adapt(statement).toUtf8());
+    bindAll(stmt.get(), params);
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(h);
+
+    auto rows = std::make_unique<RowSet>();
+    describeColumns(stmt.get(), withTarget, *rows);
+    readRows(h, stmt.get(), *rows);
+
+    const bool returnsRows = !rows->names.isEmpty();
     if (affected) {
         // The statement's own rows; a statement that changed nothing (a schema change) counts 0
         // rather than the count left by the one before it.
         const bool changedAny = sqlite3_total_changes64(h) != changesBefore;
-        *affected = cols == 0 ? (changedAny ? qint32(sqlite3_changes64(h)) : 0) : -1;
+        *affected = !returnsRows ? (changedAny ? qint32(sqlite3_changes64(h)) : 0) : -1;
     }
-    if (cols == 0)
-        rows->names.clear();
     return rows;
 }
 
