@@ -9,6 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
+#include "shared/Boundary.h"
 #include "shared/CDB.h"
 #include "shared/OrbaConstants.h"
 #include "shared/modGlobal.h"
@@ -176,6 +177,7 @@ qint32 clsAddApp::GetNextDeskIndex()
         // Past the whole-number range the conversion overflows, which counts as any other error.
         return Variant::ToLong(next);
     } catch (...) {
+        LogCaught(QStringLiteral("clsAddApp.GetNextDeskIndex"));
         return 0;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
+#include "shared/Boundary.h"
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"
 #include "shared/modGlobal.h"
@@ -80,6 +81,7 @@ bool clsAddApp::AddHXToDesk(const QString &sProductID)
             add->Close();
         return true;
     } catch (...) {
+        LogCaught(QStringLiteral("clsAddApp.AddHXToDesk"));
         return false;
     }
 }
@@ -178,7 +180,7 @@ bool clsAddApp::addFuncDeskItem(const QString &sName, bool moduleForm)
         return false;
     } catch (const std::exception &e) {
         if (m_PlatFrame)
-            Trap([&] { m_PlatFrame->FireRaiseError(5, QString(), QString::fromLocal8Bit(e.what())); });
+            Trap([&] { m_PlatFrame->FireRaiseError(ErrorNumber::InvalidProcedureCall, QString(), QString::fromLocal8Bit(e.what())); });
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/msgbox/MsgBox.h"
 #include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
+#include "shared/Boundary.h"
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"
 #include "shared/modGlobal.h"
@@ -32,6 +33,34 @@ QString HostPageList()
     for (const QString &p : HostPages)
         quoted << QLatin1Char('\'') + p + QLatin1Char('\'');
     return quoted.join(QLatin1Char(','));
+}
+
+// One desk item of the import; the function ID and the picture are written only when given.
+struct DeskItemRow {
+    QString name;
+    QVariant caption;
+    QVariant funcID;
+    QVariant image;
+    QString info = QStringLiteral(""); // empty text, never null
+    qint32 openAction = 0;
+    qint32 index = 0;
+};
+
+void appendDeskItem(Recordset &add, const QVariant &userID, const DeskItemRow &row)
+{
+    add.AddNew();
+    add.SetField(QStringLiteral("FUserID"), userID);
+    if (row.funcID.isValid())
+        add.SetField(QStringLiteral("FFuncID"), row.funcID);
+    add.SetField(QStringLiteral("FName"), row.name);
+    add.SetField(QStringLiteral("FCaption"), row.caption);
+    add.SetField(QStringLiteral("FInfo"), row.info);
+    add.SetField(QStringLiteral("FOpenAction"), row.openAction);
+    add.SetField(QStringLiteral("FOpenParam"), QStringLiteral(""));
+    add.SetField(QStringLiteral("FIndex"), row.index);
+    if (row.image.isValid())
+        add.SetField(QStringLiteral("FImage"), row.image);
+    add.Update();
 }
 
 QByteArray BossPicture()
@@ -172,17 +201,13 @@ void clsAddApp::ImportMainFormDeskItems()
         };
 
         if (!preferred(BossName) && !onDesk(BossName)) {
-            add->AddNew();
-            add->SetField(QStringLiteral("FUserID"), userParam());
-            add->SetField(QStringLiteral("FFuncID"), QStringLiteral(""));
-            add->SetField(QStringLiteral("FName"), BossName);
-            add->SetField(QStringLiteral("FCaption"), QStringLiteral("老板报表"));
-            add->SetField(QStringLiteral("FInfo"), QStringLiteral(""));
-            add->SetField(QStringLiteral("FOpenAction"), 2);
-            add->SetField(QStringLiteral("FOpenParam"), QStringLiteral(""));
-            add->SetField(QStringLiteral("FIndex"), 0);
-            add->SetField(QStringLiteral("FImage"), BossPicture());
-            add->Update();
+            DeskItemRow boss;
+            boss.name = BossName;
+            boss.caption = QStringLiteral("老板报表");
+            boss.funcID = QStringLiteral("");
+            boss.openAction = 2;
+            boss.image = BossPicture();
+            appendDeskItem(*add, userParam(), boss);
             givePreference(BossName);
         }
 
@@ -213,27 +238,25 @@ void clsAddApp::ImportMainFormDeskItems()
 
             const QString info = QStringLiteral("FID=") + Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FID")))
                 + QLatin1Char('|') + DeskInfo::ElementForm(*rs, icon);
-            add->AddNew();
-            add->SetField(QStringLiteral("FUserID"), userParam());
-            add->SetField(QStringLiteral("FName"), name);
-            add->SetField(QStringLiteral("FCaption"), rs->Fields(QStringLiteral("FOrbaCaption")));
+            DeskItemRow item;
+            item.name = name;
+            item.caption = rs->Fields(QStringLiteral("FOrbaCaption"));
+            item.info = info;
             if (haveIcon) {
                 QFile f(icon);
                 if (!f.open(QIODevice::ReadOnly))
                     throw OrbaError::FileNotFound(QString(), f.errorString());
-                add->SetField(QStringLiteral("FImage"), f.readAll());
+                item.image = f.readAll();
             }
-            add->SetField(QStringLiteral("FInfo"), info);
-            add->SetField(QStringLiteral("FOpenAction"), 0);
-            add->SetField(QStringLiteral("FOpenParam"), QStringLiteral(""));
-            add->SetField(QStringLiteral("FIndex"), GetNextDeskIndex());
-            add->Update();
+            item.index = GetNextDeskIndex();
+            appendDeskItem(*add, userParam(), item);
             givePreference(name);
         }
         if (rs)
             rs->Close();
         add->Close();
     } catch (...) {
+        LogCaught(QStringLiteral("clsAddApp.ImportMainFormDeskItems"));
         // Items and rows written so far stay.
     }
 }

@@ -210,6 +210,7 @@ bool clsAddApp::AddUserApp(const QString &sAppID)
                      QVariantList{sAppID});
         return true;
     } catch (...) {
+        LogCaught(QStringLiteral("clsAddApp.AddUserApp"));
         return false;
     }
 }
@@ -243,6 +244,7 @@ bool clsAddApp::ExtractPackage(const QString &sArchive, const QString &sDest, bo
         // A failed unpack is no success: the extractor's exit code tells.
         return code == 0;
     } catch (...) {
+        LogCaught(QStringLiteral("clsAddApp.ExtractPackage"));
         return false;
     }
 }

@@ -34,3 +34,14 @@ void ReportAtBoundary(const StepResult &error, const QString &source)
         qCWarning(lcBoundary) << "host tab refused the report";
     }
 }
+
+void LogCaught(const QString &where)
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        qCWarning(lcBoundary) << where << e.what();
+    } catch (...) {
+        qCWarning(lcBoundary) << where << "unknown exception";
+    }
+}
