@@ -15,12 +15,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -131,73 +134,86 @@ int Usage()
 
 } // namespace
 
-int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
+namespace {
+
+// What the command line asks for: "add APPID", "refresh-default" or "refresh-integrated".
+struct InstallArgs {
+    QString command;
+    QString appId;
+    bool isAdd = false;
+};
+
+std::optional<InstallArgs> ParseArguments(const QStringList &args)
 {
-    const QString command = args.value(0);
-    const bool isAdd = command == QLatin1String("add");
-    if (!(isAdd && args.size() == 2)
-        && !((command == QLatin1String("refresh-default") || command == QLatin1String("refresh-integrated"))
-             && args.size() == 1))
-        return Usage();
+    InstallArgs parsed;
+    parsed.command = args.value(0);
+    parsed.isAdd = parsed.command == QLatin1String("add");
+    const bool refresh = parsed.command == QLatin1String("refresh-default")
+        || parsed.command == QLatin1String("refresh-integrated");
+    if (!(parsed.isAdd && args.size() == 2) && !(refresh && args.size() == 1))
+        return std::nullopt;
+    parsed.appId = args.value(1);
+    return parsed;
+}
 
-    DemoWorkspace workspace(workspaceDir);
-    workspace.ApplyEnvironment();
-    const std::shared_ptr<DemoFrame> frame = workspace.OpenHost();
-    const std::shared_ptr<HostLogin> login = frame->Login();
-
+// Writes the seed's packages and starts the local store on them, its port written into the
+// catalogue's addresses. Null (with the reason printed) when it cannot.
+std::unique_ptr<StoreServer> StartStore(const QString &workspaceDir, HostLogin &login)
+{
     CDB db;
-    if (!db.OpenConn(login->ConnectString())) {
+    if (!db.OpenConn(login.ConnectString())) {
         line(stderr, QStringLiteral("orba-host: cannot open the company database: ") + db.LastErrMsg());
-        return 1;
+        return nullptr;
     }
     const QList<CatalogueApp> apps = ReadCatalogue(db);
-    const QString packages = QDir(workspace.dir()).filePath(QStringLiteral("StorePackages"));
+    const QString packages = QDir(workspaceDir).filePath(QStringLiteral("StorePackages"));
     MakePackages(apps, packages);
 
     // The seed's addresses name the store's default port; another port is written into them.
-    StoreServer store(packages);
-    int port = store.Start(QStringLiteral("127.0.0.1"), DemoStore::kDefaultPort);
+    auto store = std::make_unique<StoreServer>(packages);
+    int port = store->Start(QStringLiteral("127.0.0.1"), DemoStore::kDefaultPort);
     if (port < 0)
-        port = store.Start(QStringLiteral("127.0.0.1"), 0);
+        port = store->Start(QStringLiteral("127.0.0.1"), 0);
     if (port < 0) {
         line(stderr, QStringLiteral("orba-host: the local store could not start on 127.0.0.1"));
-        return 1;
+        return nullptr;
     }
     RewritePort(db, apps, port);
     db.CloseConn();
     line(stdout,
-         QStringLiteral("local store: ") + store.BaseUrl() + QStringLiteral(" serving ")
+         QStringLiteral("local store: ") + store->BaseUrl() + QStringLiteral(" serving ")
              + QDir::toNativeSeparators(packages));
+    return store;
+}
 
-    // The host has its desktop page open: failures of the database object are reported there.
-    App().objTab = frame->Page(QStringLiteral("Desktop"));
-    App().DataBaseType = login->DataBaseType();
+// Headless: a box the library shows is printed and answered with its first button.
+int AnswerBox(const MsgBox::Request &box)
+{
+    line(stdout,
+         QStringLiteral("[") + (box.title.isEmpty() ? MsgBox::DefaultTitle : box.title) + QStringLiteral("] ")
+             + QString(box.text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    switch (box.buttons()) {
+    case MsgBox::OKOnly:
+    case MsgBox::OKCancel:
+        return int(MsgBox::OK);
+    case MsgBox::AbortRetryIgnore:
+        return int(MsgBox::Abort);
+    case MsgBox::YesNo:
+    case MsgBox::YesNoCancel:
+        return int(MsgBox::Yes);
+    default:
+        return int(MsgBox::Retry);
+    }
+}
 
-    // Headless: a box the library shows is printed and answered with its first button.
-    struct RestoreBoxes {
-        MsgBox::Handler previous;
-        ~RestoreBoxes() { MsgBox::SetHandler(previous); }
-    } restoreBoxes{MsgBox::SetHandler([](const MsgBox::Request &box) {
-        line(stdout,
-             QStringLiteral("[") + (box.title.isEmpty() ? MsgBox::DefaultTitle : box.title) + QStringLiteral("] ")
-                 + QString(box.text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-        switch (box.buttons()) {
-        case MsgBox::OKOnly:
-        case MsgBox::OKCancel:
-            return int(MsgBox::OK);
-        case MsgBox::AbortRetryIgnore:
-            return int(MsgBox::Abort);
-        case MsgBox::YesNo:
-        case MsgBox::YesNoCancel:
-            return int(MsgBox::Yes);
-        default:
-            return int(MsgBox::Retry);
-        }
-    })};
-
+// Runs the command on the installation class and waits until every task it queued has reported.
+int RunInstall(const InstallArgs &args, const std::shared_ptr<DemoFrame> &frame, HostLogin &login)
+{
     int succeeded = 0;
     int failed = 0;
+    int started = 0;
     bool progressShown = false;
+    QEventLoop waiting;
     clsAddApp add;
     QObject::connect(
         &add, &clsAddApp::DownRate, &add,
@@ -218,46 +234,74 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
                      + (ok ? QStringLiteral(" installed") : QStringLiteral(" failed: ") + message));
             (ok ? succeeded : failed) += 1;
             trash = true;
+            if (succeeded + failed >= started)
+                waiting.quit();
         },
         Qt::DirectConnection);
 
     try {
         add.SetPlatFrame(frame);
-        add.SetPatchDir(login->AppPlatPath());
+        add.SetPatchDir(login.AppPlatPath());
     } catch (const std::exception &e) {
         line(stderr, QStringLiteral("orba-host: set-up failed: ") + QString::fromLocal8Bit(e.what()));
         return 1;
     }
 
-    if (isAdd) {
-        QString id = args.value(1);
+    if (args.isAdd) {
+        QString id = args.appId;
         add.AddHXApp(id, false, false);
-    } else if (command == QLatin1String("refresh-default")) {
+    } else if (args.command == QLatin1String("refresh-default")) {
         add.RefreshDefaultApp();
     } else {
         add.RefreshIOrbaApp();
     }
 
-    // Every task the command queued reports once.
-    const int started = add.DLs()->Count();
-    QElapsedTimer clock;
-    clock.start();
-    while (succeeded + failed < started && clock.elapsed() < 30 * 60 * 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(2);
+    // Every task the command queued reports once; the reports come from the queue's timer.
+    started = add.DLs()->Count();
+    if (succeeded + failed < started) {
+        QTimer::singleShot(std::chrono::minutes(30), &waiting, &QEventLoop::quit);
+        waiting.exec();
     }
     if (succeeded + failed < started)
         line(stderr, QStringLiteral("orba-host: gave up waiting for the downloads"));
     add.ReleaseAddApp();
-    App().objTab.reset();
 
-    if (isAdd && started == 0) {
+    if (args.isAdd && started == 0) {
         line(stderr,
-             QStringLiteral("orba-host: no install started for ") + args.value(1)
+             QStringLiteral("orba-host: no install started for ") + args.appId
                  + QStringLiteral(" (unknown app or no download address)"));
         return 1;
     }
     line(stdout,
          QStringLiteral("%1 install(s) started, %2 succeeded, %3 failed").arg(started).arg(succeeded).arg(failed));
     return failed == 0 && succeeded == started ? 0 : 1;
+}
+
+} // namespace
+
+int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
+{
+    const std::optional<InstallArgs> parsed = ParseArguments(args);
+    if (!parsed)
+        return Usage();
+
+    DemoWorkspace workspace(workspaceDir);
+    workspace.ApplyEnvironment();
+    const std::shared_ptr<DemoFrame> frame = workspace.OpenHost();
+    const std::shared_ptr<HostLogin> login = frame->Login();
+    const std::unique_ptr<StoreServer> store = StartStore(workspace.dir(), *login);
+    if (!store)
+        return 1;
+
+    // The host has its desktop page open: failures of the database object are reported there.
+    App().objTab = frame->Page(QStringLiteral("Desktop"));
+    App().DataBaseType = login->DataBaseType();
+    struct RestoreBoxes {
+        MsgBox::Handler previous;
+        ~RestoreBoxes() { MsgBox::SetHandler(previous); }
+    } restoreBoxes{MsgBox::SetHandler(&AnswerBox)};
+
+    const int code = RunInstall(*parsed, frame, *login);
+    App().objTab.reset();
+    return code;
 }
