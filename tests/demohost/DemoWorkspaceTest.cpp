@@ -68,7 +68,10 @@ TEST(DemoWorkspace, FirstRunMakesEverything)
 
     const IniText registry = IniText::Read(ws.registryPath());
     EXPECT_EQ(registry.Value(kProductKey, "PATH"), QDir::toNativeSeparators(ws.installPath()));
-    EXPECT_EQ(registry.Sections().size(), 1); // PXD-01 has no edition key
+    // PXD-01 has no edition key; the retail product's key is always there, for PXC-01's icons.
+    EXPECT_EQ(registry.Sections(), (QStringList{kProductKey, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmora\\OrbaRETAIL"}));
+    EXPECT_EQ(registry.Value("HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmora\\OrbaRETAIL", "PATH"),
+              QDir::toNativeSeparators(ws.installPath()));
 
     // PXD-01 at 12.1: the icons are in the advanced variant's folder, as real icon files.
     const QString icons = ws.productFolder("PXD-01", "12.1") + "/Graphics/MainForm/";
@@ -77,6 +80,9 @@ TEST(DemoWorkspace, FirstRunMakesEverything)
         EXPECT_FALSE(QImage(icons + name).isNull()) << name;
         EXPECT_FALSE(QImage(ws.installPath() + "/Graphics/MainForm/" + name).isNull()) << name;
     }
+    // Some functions have no icon, so the desktop's default one shows for them.
+    for (const char *name : {"Currency.ico", "CashJournal.ico", "IncomeStatement.ico", "Member.ico"})
+        EXPECT_FALSE(QFileInfo::exists(icons + name)) << name;
 }
 
 TEST(DemoWorkspace, SecondRunReusesWhatExists)
@@ -108,7 +114,7 @@ TEST(DemoWorkspace, AnotherProductRewritesLoginAndRegistryButKeepsTheDatabase)
     EXPECT_EQ(DemoLogin::FromIni(ws.loginPath()).ProductID(), "PXB-03");
     EXPECT_EQ(countRows(ws.companyDbPath(), "select count(*) from t_AP_DeskItem where FName = 'Marker'"), 1);
     const IniText registry = IniText::Read(ws.registryPath());
-    ASSERT_EQ(registry.Sections().size(), 2);
+    ASSERT_EQ(registry.Sections().size(), 3);
     const QString edition = registry.Sections().at(1);
     EXPECT_TRUE(edition.startsWith("HKEY_LOCAL_MACHINE\\SOFTWARE\\Velmora\\")) << edition.toStdString();
     EXPECT_EQ(registry.Value(edition, "PATH"), QDir::toNativeSeparators(ws.installPath()));

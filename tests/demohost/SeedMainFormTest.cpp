@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     MainForm, SeedStatements,
     ::testing::Values(
         StatementCase{"ShownModulesOfUser1", "select FSubFNCString as k from t_UserMainIsShow where FUserID = ?", {1},
-                      {"(0,1,2,3,4,5,11)"}, true},
+                      {"(0,1,2,3,4,5,6,7,11)"}, true},
         // Element form: sub-modules with elements, by position; 10 is not among the shown ones.
         StatementCase{"SubModuleTabs",
                       "select FCaption as k from t_MF_SubModule where FID in (select distinct FOrbaSubID from t_MF_FuncElement)"

@@ -41,20 +41,24 @@ INSERT INTO t_AP_PreferApp (FUserID, FName, FIsLocal, FAppType) VALUES
   (0, 'HX_TaxCal', 0, 0),
   (0, 'HX_Boss', 0, 1);
 
--- The demo user 1 has the older version of 1004.
-INSERT INTO t_AP_UserApp (FUserID, FAppID, FGroupID) VALUES (1, '1004', 1);
+-- The demo user 1 has the older version of 1004, a service app and a product app, so that each
+-- desktop app pane (group types 1 and 3) and the desktop's "其它" tab show something.
+INSERT INTO t_AP_UserApp (FUserID, FAppID, FGroupID) VALUES (1, '1004', 1), (1, '1009', 3), (1, '1013', 2);
 
 -- Modules the users show: sub-module FIDs of the element form and module IDs of the module form.
-INSERT INTO t_UserMainIsShow (FUserID, FSubFNCString) VALUES (1, '(0,1,2,3,4,5,11)');
+INSERT INTO t_UserMainIsShow (FUserID, FSubFNCString) VALUES (1, '(0,1,2,3,4,5,6,7,11)');
 
--- Element form (PXD-01): sub-modules by FID, edition family 0.
+-- Element form (PXD-01): sub-modules by FID, edition family 0; 6 has no caption (it gets no tab) and
+-- 7 is captioned '管理' alone (its tab's caption is empty).
 INSERT INTO t_MF_SubModule (FID, FModuleID, FCaption, FAppType, FPositon, FHelpFile) VALUES
   (1, 1, '基础设置', 0, 1, 'BaseSet.chm'),
   (2, 2, '凭证管理', 0, 2, 'Voucher.chm'),
   (3, 3, '账簿', 0, 3, 'Ledger.chm'),
   (4, 4, '报表管理', 0, 5, 'Report.chm'),
   (5, 5, '出纳管理', 0, 4, 'Cash.chm'),
-  (10, 10, '系统工具', 0, 10, 'Tools.chm');
+  (10, 10, '系统工具', 0, 10, 'Tools.chm'),
+  (6, 6, NULL, 0, 6, 'Archive.chm'),
+  (7, 7, '管理', 0, 7, 'Manage.chm');
 
 -- Element-form functions; 13 is a newer element of the name 'Voucher', 11 has no name.
 INSERT INTO t_MF_FuncElement (FID, FName, FOrbaSubID, FOrbaCaption, FOrbaIMG, FOrbaIndex, FDetailFuncID, FDetailFuncType, FSubFuncID, FClassName, FFuncType, FClassParam, FFuncName, FHelpTitle, FProjectID) VALUES
@@ -70,7 +74,9 @@ INSERT INTO t_MF_FuncElement (FID, FName, FOrbaSubID, FOrbaCaption, FOrbaIMG, FO
   (10, 'CashJournal', 5, '现金日记账', 'CashJournal', 1, 501, 0, 0, 'frmJournal', 5, 'Cash', '现金日记账', '出纳', 5),
   (11, NULL, 5, '银行日记账', 'BankJournal', 2, 502, 0, 0, 'frmJournal', 5, 'Bank', '银行日记账', '出纳', 5),
   (12, 'Backup', 10, '数据备份', 'Backup', 1, 1001, 0, 0, 'frmBackup', 9, '', '数据备份', '工具', 9),
-  (13, 'Voucher', 2, '凭证录入', 'Voucher', 1, 203, 0, 0, 'frmVoucher2', 2, 'New', '凭证录入', '凭证', 2);
+  (13, 'Voucher', 2, '凭证录入', 'Voucher', 1, 203, 0, 0, 'frmVoucher2', 2, 'New', '凭证录入', '凭证', 2),
+  (14, 'Archive', 6, '档案', 'Archive', 1, 601, 0, 0, 'frmArchive', 6, '', '档案', '档案', 6),
+  (15, 'UserRight', 7, '用户权限', 'UserRight', 1, 701, 0, 0, 'frmUserRight', 7, '', '用户权限', '管理', 7);
 
 -- Functions the demo user placed on the host's main form.
 INSERT INTO t_MF_TableItem (FUserID, FID, FLeftRatio, FTopRatio) VALUES

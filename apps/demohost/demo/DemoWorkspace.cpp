@@ -37,6 +37,9 @@ QString editionRegKey(const QString &product)
 // Icon base names the main-form tables use, and the host pages' own icons.
 QStringList iconNames(const QString &companyDb)
 {
+    // A few functions have no icon of their own, so the desktop shows its default one for them.
+    static const QStringList withoutIcon = {QStringLiteral("Currency"), QStringLiteral("CashJournal"),
+                                            QStringLiteral("IncomeStatement"), QStringLiteral("Member")};
     QStringList names = {QStringLiteral("Tab_PendingRemind"), QStringLiteral("Tab_Warning"), QStringLiteral("Tab_Schedule")};
     SqlConnection conn(companyDb);
     if (!conn.open())
@@ -44,7 +47,7 @@ QStringList iconNames(const QString &companyDb)
     QSqlQuery q(conn.db());
     if (conn.run(q, QStringLiteral("select FOrbaIMG from t_MF_FuncElement union select FImage from t_MF_FuncInfo")))
         while (q.next())
-            if (!q.value(0).toString().trimmed().isEmpty())
+            if (!q.value(0).toString().trimmed().isEmpty() && !withoutIcon.contains(q.value(0).toString().trimmed()))
                 names.append(q.value(0).toString().trimmed());
     return names;
 }
@@ -140,6 +143,8 @@ bool DemoWorkspace::writeRegistry(const QString &product, QString *error) const
     const QString edition = editionRegKey(product);
     if (!edition.isEmpty())
         ini.SetValue(edition, Orba::RegValuePath, native(installPath()));
+    // The retail product (PXC-01) keeps its installation under a key of its own.
+    ini.SetValue(Orba::RetailProductRegKey, Orba::RegValuePath, native(installPath()));
     if (!ini.Write(registryPath(), QStringLiteral("Registry values of the demo host (ORBA_REGISTRY).\n"
                                                   "Set isDebug=1 to list the test apps in the catalogue."))) {
         if (error)
