@@ -98,6 +98,8 @@ void MyApp::createChildren()
     }
 
     NaviBar1 = new NaviBar(this);
+    // No tabs until a builder adds the module tabs (the bar comes with sample tabs of its own).
+    NaviBar1->AllData().Clear();
     NaviBar1->resize(NaviBar1->sizeHint());
     connect(NaviBar1, &NaviBar::ItemClick, this, [this](CNaviItem *oItem) {
         AtBoundary(QStringLiteral("MyApp.NaviBar1_ItemClick"), [&] { NaviBar1_ItemClick(oItem); });

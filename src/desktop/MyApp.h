@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class CNaviItem;
@@ -99,6 +100,7 @@ private:
     enum class ModuleList { Listed, Empty, Failed };
     ModuleList readModuleList(QVariantList &moduleIds);
     void addModuleTabs(const QString &statement, const QVariantList &params, const QString &idColumn);
+    void buildTabs(const std::function<QString(int count)> &statementFor, const QString &idColumn);
     void NaviBar1_ItemClick(CNaviItem *oItem);
     void FillModuleFuncs(CNaviItem *oItem);
     void FillModuleFuncsType4(CNaviItem *oItem);

@@ -1,4 +1,5 @@
 #include "MyApp.h"
+#include "ModuleStatements.h"
 #include "ProductFamily.h"
 #include "host/HostTab.h"
 #include "platform/funcview/FuncView.h"
@@ -15,23 +16,6 @@ namespace {
 
 const QString OtherTab = QStringLiteral("k_other");
 const QString TrailingManage = QStringLiteral("管理");
-
-QString Lines(std::initializer_list<const char *> lines)
-{
-    QStringList out;
-    for (const char *l : lines)
-        out << QString::fromUtf8(l);
-    return out.join(QStringLiteral("\r\n"));
-}
-
-// "?, ?, ?" for n values.
-QString Placeholders(int n)
-{
-    QStringList marks;
-    for (int i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
 
 // A module ID bound as a number when it reads as one, so it compares like the column.
 QVariant ModuleIdValue(const QString &tag)
@@ -66,61 +50,6 @@ void ReportToTab(qint32 number, const QString &description)
         tab->FireRaiseError(number, QString(), description);
 }
 
-// The user's desktop names, as a sub-select named c; its one value is the user's ID.
-const char *const DeskNames = "left join (select FName from t_AP_DeskItem where FUserID = ?) c";
-
-QString StatementA()
-{
-    return Lines({"select c.* from t_AP_AppGroup a",
-                  "inner join t_AP_UserApp b on a.FGroupID = b.FGroupID",
-                  "inner join t_AP_Application c on c.FGroupID = b.FGroupID and c.FID = b.FAppID",
-                  "where a.FGroupName = ? and b.FUserID = ?"});
-}
-
-QString StatementB()
-{
-    return Lines({"select b.*, a.FHelpFile, c.FName as ShortcutName",
-                  "from t_MF_SubModule a inner join t_MF_FuncElement b on a.FID = b.FOrbaSubID", DeskNames,
-                  "on c.FName = isnull(b.FName, b.FID)", "where a.FID = ?"});
-}
-
-QString StatementC()
-{
-    return Lines({"select distinct b.FIndex, 0 as FSubFuncID, d.*, a.FHelpFile, c.FName as ShortcutName",
-                  "from t_MF_SubModule a inner join t_MF_ModuleFunc b",
-                  "on a.FModuleID = b.FModuleID and a.FAppType = 4 and b.FAppType = 4",
-                  "inner join t_MF_FuncInfo d on d.FFuncID = b.FFuncID and d.FFuncID not in (7, 149, 225, 65)",
-                  DeskNames, "on c.FName = isnull(d.FName, d.FFuncID)",
-                  "where d.FName <> 'Empty' and d.FFuncType <> 0 and a.FModuleID = ?"});
-}
-
-QString StatementD(int family, bool alsoFamilyOfFunctions)
-{
-    const QString join = QStringLiteral("on a.FModuleID = b.FModuleID and a.FAppType = %1 and b.FAppType = %1")
-                             .arg(family);
-    QString where = QStringLiteral("where a.FModuleID = ?");
-    if (alsoFamilyOfFunctions)
-        where += QStringLiteral(" and b.FAppType = 1");
-    return Lines({"select distinct b.FIndex, 0 as FSubFuncID, d.*, a.FHelpFile, c.FName as ShortcutName",
-                  "from t_MF_SubModule a inner join t_MF_ModuleFunc b"})
-        + QStringLiteral("\r\n") + join + QStringLiteral("\r\n")
-        + Lines({"inner join t_MF_FuncInfo d on d.FFuncID = b.FFuncID and d.FFuncID not in (11, 12, 13)", DeskNames,
-                 "on c.FName = isnull(d.FName, d.FFuncID)"})
-        + QStringLiteral("\r\n") + where;
-}
-
-QString StatementE()
-{
-    return Lines({"select distinct d.FFuncID as FIndex, 0 as FSubFuncID, d.*, d.FHelpTitle as FHelpFile,",
-                  "c.FName as ShortcutName",
-                  "from t_MF_SubModule a right join t_MF_ModuleFunc b",
-                  "on a.FModuleID = b.FModuleID and a.FAppType = 1 and b.FAppType = 1",
-                  "inner join t_MF_FuncInfo d on d.FFuncID = b.FFuncID and d.FFuncID not in (11, 12, 13)",
-                  DeskNames, "on c.FName = isnull(d.FName, d.FFuncID)",
-                  "where b.FModuleID in (0, 1, 2, 3, 7, 8, 9) and b.FAppType = 1",
-                  "order by d.FDetailFuncType desc"});
-}
-
 bool CaptionIsOneOf(const QString &caption, std::initializer_list<const char *> captions)
 {
     for (const char *c : captions)
@@ -136,7 +65,7 @@ bool CaptionIsOneOf(const QString &caption, std::initializer_list<const char *> 
 MyApp::ModuleList MyApp::readModuleList(QVariantList &moduleIds)
 {
     RecordsetPtr rs;
-    if (!App().oDB->QueryForRead(QStringLiteral("select FSubFNCString from dbo.t_UserMainIsShow where FUserID = ?"),
+    if (!App().oDB->QueryForRead(ModuleStatements::UserModuleList(),
                                  rs, {GetUserID()}))
         return ModuleList::Failed;
     QString text;
@@ -176,57 +105,24 @@ void MyApp::addModuleTabs(const QString &statement, const QVariantList &params, 
 
 void MyApp::FillSubModuleTabs()
 {
-    try {
-        NaviBar1->AllData().Clear();
-        QVariantList ids;
-        const ModuleList list = readModuleList(ids);
-        if (list == ModuleList::Failed)
-            return;
-        // An empty list still gets the "其它" tab, as the module editions do.
-        if (list == ModuleList::Listed) {
-            const QString statement =
-                Lines({"select FID, FCaption from t_MF_SubModule",
-                       "where FID in (select distinct FOrbaSubID from t_MF_FuncElement)"})
-                + QStringLiteral("\r\nand FID in (%1)\r\norder by FPositon").arg(Placeholders(int(ids.size())));
-            addModuleTabs(statement, ids, QStringLiteral("FID"));
-        }
-        NaviBar1->AllData().Add(OtherTab, QStringLiteral("其它"));
-        NaviBar1->RefreshUI();
-    } catch (const OrbaError &e) {
-        ReportToTab(e.number(), e.description());
-    }
+    buildTabs([](int count) { return ModuleStatements::SubModuleTabs(count); }, QStringLiteral("FID"));
 }
 
 void MyApp::FillModuleTabs()
 {
-    try {
-        NaviBar1->AllData().Clear();
-        QVariantList ids;
-        const ModuleList list = readModuleList(ids);
-        if (list == ModuleList::Failed)
-            return;
-        if (list == ModuleList::Listed) {
-            const QString code = App().ProductID.toUpper();
-            int family = 4;
-            if (code == QLatin1String("PXB-01"))
-                family = 1;
-            else if (code == QLatin1String("PXB-02"))
-                family = 2;
-            QString where = QStringLiteral("where FAppType = %1").arg(family);
-            if (code != QLatin1String("PXB-05"))
-                where += QStringLiteral(" and FModuleID <> 11");
-            const QString statement = QStringLiteral("select FModuleID, FCaption from t_MF_SubModule\r\n") + where
-                + QStringLiteral(" and FModuleID in (%1)").arg(Placeholders(int(ids.size())));
-            addModuleTabs(statement, ids, QStringLiteral("FModuleID"));
-        }
-        NaviBar1->AllData().Add(OtherTab, QStringLiteral("其它"));
-        NaviBar1->RefreshUI();
-    } catch (const OrbaError &e) {
-        ReportToTab(e.number(), e.description());
-    }
+    const QString code = App().ProductID.toUpper();
+    const int family = code == QLatin1String("PXB-01") ? 1 : code == QLatin1String("PXB-02") ? 2 : 4;
+    const bool withoutModule11 = code != QLatin1String("PXB-05");
+    buildTabs([=](int count) { return ModuleStatements::ModuleTabs(family, withoutModule11, count); },
+              QStringLiteral("FModuleID"));
 }
 
 void MyApp::FillModuleTabsType4()
+{
+    buildTabs([](int count) { return ModuleStatements::ModuleTabs(4, false, count); }, QStringLiteral("FModuleID"));
+}
+
+void MyApp::buildTabs(const std::function<QString(int)> &statementFor, const QString &idColumn)
 {
     try {
         NaviBar1->AllData().Clear();
@@ -234,12 +130,9 @@ void MyApp::FillModuleTabsType4()
         const ModuleList list = readModuleList(ids);
         if (list == ModuleList::Failed)
             return;
-        if (list == ModuleList::Listed) {
-            const QString statement = QStringLiteral("select FModuleID, FCaption from t_MF_SubModule\r\n"
-                                                     "where FAppType = 4 and FModuleID in (%1)")
-                                          .arg(Placeholders(int(ids.size())));
-            addModuleTabs(statement, ids, QStringLiteral("FModuleID"));
-        }
+        // An empty list gets the "其它" tab alone, in every edition.
+        if (list == ModuleList::Listed)
+            addModuleTabs(statementFor(int(ids.size())), ids, idColumn);
         NaviBar1->AllData().Add(OtherTab, QStringLiteral("其它"));
         NaviBar1->RefreshUI();
     } catch (const OrbaError &e) {
@@ -253,7 +146,7 @@ void MyApp::NaviBar1_ItemClick(CNaviItem *oItem)
 {
     if (oItem->Name() == OtherTab) {
         picBar[0]->show();
-        FillFuncView(fv[0], true, StatementA(), {QStringLiteral("产品应用"), GetUserID()});
+        FillFuncView(fv[0], true, ModuleStatements::OtherApps(), {QStringLiteral("产品应用"), GetUserID()});
         SetEditMode(0, EditMode(0));
         return;
     }
@@ -268,7 +161,7 @@ void MyApp::NaviBar1_ItemClick(CNaviItem *oItem)
         break;
     }
     picBar[0]->hide();
-    FillFuncView(fv[0], false, StatementB(), {GetUserID(), ModuleIdValue(oItem->Tag())});
+    FillFuncView(fv[0], false, ModuleStatements::SubModuleFunctions(), {GetUserID(), ModuleIdValue(oItem->Tag())});
     if (oItem->Caption() == QStringLiteral("基础设置"))
         AddHostPageItems();
     SetEditMode(0, false);
@@ -277,7 +170,7 @@ void MyApp::NaviBar1_ItemClick(CNaviItem *oItem)
 void MyApp::FillModuleFuncsType4(CNaviItem *oItem)
 {
     picBar[0]->hide();
-    FillFuncView(fv[0], false, StatementC(), {GetUserID(), ModuleIdValue(oItem->Tag())});
+    FillFuncView(fv[0], false, ModuleStatements::RetailFunctions(), {GetUserID(), ModuleIdValue(oItem->Tag())});
     if (oItem->Caption() == QStringLiteral("基础资料"))
         AddHostPageItems();
 }
@@ -292,11 +185,11 @@ void MyApp::FillModuleFuncs(CNaviItem *oItem)
     QString statement;
     QVariantList params;
     if (specialTab) {
-        statement = StatementE();
+        statement = ModuleStatements::SpecialTabFunctions();
         params = {user};
     } else {
         const int family = code == QLatin1String("PXB-01") ? 1 : code == QLatin1String("PXB-02") ? 2 : 4;
-        statement = StatementD(family, atThree);
+        statement = ModuleStatements::ModuleFunctions(family, atThree);
         params = {user, ModuleIdValue(oItem->Tag())};
     }
     FillFuncView(fv[0], false, statement, params);

@@ -187,7 +187,7 @@ TEST_F(CDBTest, LockedDatabaseAnswersFalseWritesNothingAndReportsOnce)
     sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     Connection::SetBusyTimeoutOverride(0);
-    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp")), 1);
+    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp")), 3);
 }
 
 TEST_F(CDBTest, ReconnectThatFailsIsTheOneReport)

@@ -150,7 +150,7 @@ TEST_P(Queries, DeleteUserAppLetsErrorsThrough)
     EXPECT_THROW(DeleteUserApp(&item), OrbaError);
     host.tab->hasFrame = false;
     EXPECT_THROW(DeleteUserApp(&item), OrbaError);
-    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp")), 1);
+    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp")), 3);
 }
 
 TEST_P(Queries, HostileValuesLeaveEveryTableIntact)

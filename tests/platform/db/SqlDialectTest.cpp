@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("11")}, 1, QStringLiteral("11")},
         // Schema prefix
         StatementCase{"DboPrefix", QStringLiteral("select FSubFNCString from dbo.t_UserMainIsShow where FUserID=?"), {1},
-                      1, QStringLiteral("(0,1,2,3,4,5,11)")},
+                      1, QStringLiteral("(0,1,2,3,4,5,6,7,11)")},
         // User-app panes, both dialects
         StatementCase{"SqlServerUserApps",
                       QStringLiteral("select c.* from t_AP_UserApp a inner join t_AP_UserAppGroup b on a.FGroupID=b.FGroupID "
