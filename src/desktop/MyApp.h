@@ -116,6 +116,11 @@ private:
     void AddHostPageItems();
     void AddBasicPageItems();
     void AddBasicPageItemsAlt();
+    // The module form's rows, shared by FillFuncItems and its twin.
+    bool fillModuleRows(FuncView *pane, bool bIsApp, const QString &statement, const QVariantList &params);
+    // A fixed item of pane 0 with its open action; SeqBook, BaseInfo and Report.
+    FuncViewItem *addPageItem(const QString &name, const QString &caption, const QString &icon, qint32 action);
+    void addBasicPages();
 
     // ---- Item actions and pane events (MyApp_actions.cpp) ----------------------------------------
     void connectPaneEvents(); // called once by createChildren
@@ -128,6 +133,11 @@ private:
     void RefreshHostPages(FuncViewItem *item, bool bAll);
     void AddDeletedAppID(const QString &sAppID);
     void BeforeDeleteItem(FuncViewItem *item);
+    void openItem(FuncView *pane, FuncViewItem *item);
+    void toggleDeskItem(FuncView *pane, FuncViewItem *item);
+    void deleteItem(FuncView *pane, FuncViewItem *item, bool bConfirm);
+    void unloadPage(); // the page window that holds the control closes
+    int paneIndex(const FuncView *pane) const;
 
     // ---- Edit modes and buttons (MyApp_modes.cpp) ------------------------------------------------
     void connectButtons(); // called once by createChildren
@@ -149,6 +159,9 @@ private:
     void picShortCut_MouseDown();
     void picShortCut_MouseMove(float X, float Y);
     void picShortCut_MouseUp();
+    // The double click and the mouse-up of a mode button (flag 0 to 2: a delete button, 3: shortcut).
+    void modeButtonDblClick(int flag, PictureBox *box);
+    void modeButtonUp(PictureBox *box, clsPicButton &button);
 
     // ---- State -----------------------------------------------------------------------------------
     QString m_PicPath;

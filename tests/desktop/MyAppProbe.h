@@ -14,4 +14,22 @@ struct MyAppProbe {
     static void SetEditMode(MyApp &a, int index, bool on) { a.SetEditMode(index, on); }
 
     // ---- Pane filling, item actions, edit modes (desktop-panes adds its own below)
+    static bool FillFuncView(MyApp &a, FuncView *pane, bool isApp, const QString &statement,
+                             const QVariantList &params = {})
+    {
+        return a.FillFuncView(pane, isApp, statement, params);
+    }
+    static FuncViewItem *AddFixedItem(MyApp &a, FuncViewPanel &panel, const QString &name, const QString &caption,
+                                      const QString &icon)
+    {
+        return a.AddFixedItem(panel, name, caption, icon);
+    }
+    static void AddHostPageItems(MyApp &a) { a.AddHostPageItems(); }
+    static void DoItemAction(MyApp &a, FuncView *pane, FuncViewItem *item, qint32 action, bool confirm)
+    {
+        a.DoItemAction(pane, item, action, confirm);
+    }
+    static void KeepModeQuery(MyApp &a, int index, bool &keep) { a.fv_KeepModeQuery(index, 0, keep); }
+    static void RefreshDeskMarks(MyApp &a, int index) { a.RefreshDeskMarks(index); }
+    static void SimulateCornerClick(MyApp &a) { a.SimulateCornerClick(); }
 };

@@ -34,7 +34,7 @@ bool FakeData::AddDeskItem(FuncViewItem *item)
 bool FakeData::RemoveDeskItem(FuncViewItem *item)
 {
     m_host->record("Data", "RemoveDeskItem", {itemArg(item)});
-    return removeDeskItemAnswer;
+    return removeDeskItem ? removeDeskItem(item) : removeDeskItemAnswer;
 }
 
 void FakeData::WriteAppLog(const QString &funcKey, const QString &logText, const QVariant &visitPos)

@@ -90,6 +90,8 @@ public:
 
     bool addDeskItemAnswer = true;
     bool removeDeskItemAnswer = true;
+    // When set, RemoveDeskItem asks it instead of giving removeDeskItemAnswer.
+    std::function<bool(FuncViewItem *)> removeDeskItem;
     QVariant setupAppInfoAnswer = true;
     // When set, SetupAppInfo asks it instead of giving setupAppInfoAnswer.
     std::function<QVariant(const QString &)> setupAppInfo;
