@@ -9,7 +9,8 @@
 namespace {
 OrbaError notSet(const QString &what)
 {
-    return OrbaError(91, QString(), QStringLiteral("Object variable or With block variable not set: ") + what);
+    return OrbaError(ErrorNumber::ObjectNotSet, QString(),
+                     ErrorNumber::Text(ErrorNumber::ObjectNotSet) + QStringLiteral(": ") + what);
 }
 } // namespace
 

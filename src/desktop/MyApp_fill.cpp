@@ -24,7 +24,8 @@ const QString Custom = QStringLiteral("CUSTOM");
 CDB &db()
 {
     if (!App().oDB)
-        throw OrbaError(91, QString(), QStringLiteral("Object variable or With block variable not set: oDB"));
+        throw OrbaError(ErrorNumber::ObjectNotSet, QString(),
+                        ErrorNumber::Text(ErrorNumber::ObjectNotSet) + QStringLiteral(": oDB"));
     return *App().oDB;
 }
 

@@ -78,7 +78,7 @@ TEST_F(Actions, OpeningWithoutADesktopPageIsReported)
     host().knownPages.removeAll(QStringLiteral("Desktop"));
     MyAppProbe::DoItemAction(*app, app->fv[1], items(1).Item("HX_Contract"), 0, false);
     ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0].args.at(0).toInt(), 91);
+    EXPECT_EQ(reports()[0].args.at(0).toInt(), int(ErrorNumber::ObjectNotSet));
     EXPECT_EQ(reports()[0].args.at(1).toString(), QString());
     ASSERT_TRUE(app);
     EXPECT_EQ(keys(1), QStringList({"HX_Contract"})) << "the page stays";

@@ -112,7 +112,7 @@ TEST_F(PanesTest, FunctionKeysIconsAndRequiredCaption)
     EXPECT_EQ(keys(0), QStringList({"Account", "2", "NoIcon", "NoCaption"})) << "items before the error stay";
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_EQ(reports()[0].object, QStringLiteral("Tab"));
-    EXPECT_EQ(reports()[0].args.at(0).toInt(), int(OrbaError::InvalidUseOfNull));
+    EXPECT_EQ(reports()[0].args.at(0).toInt(), int(ErrorNumber::InvalidUseOfNull));
     EXPECT_EQ(reports()[0].args.at(1).toString(), QString());
 
     FvItem *account = item(0, QStringLiteral("Account"));

@@ -1,6 +1,7 @@
 // Edit modes: the state table of SetEditMode, the button clicks and double clicks through the panes'
 // real keep-mode query, the corner click, the desk marks and the add buttons.
 #include "PanesFixture.h"
+#include "platform/error/OrbaError.h"
 #include "platform/tick/Tick.h"
 
 namespace {
@@ -94,8 +95,9 @@ TEST_F(Modes, ShortcutModeMarksTheItemsBeforeThePanesEnterIt)
     MyAppProbe::SetEditMode(*app, 3, true);
     EXPECT_EQ(item(1, "HX_Contract")->Info("ExistsDesk").toInt(), 1);
     EXPECT_EQ(item(2, "HX_TaxCal")->Info("ExistsDesk").toInt(), 0) << "a mark of 1 that is no longer true";
-    if (item(0, "SeqBook"))
+    if (item(0, "SeqBook")) {
         EXPECT_EQ(item(0, "SeqBook")->Info("ExistsDesk").toInt(), 1);
+    }
     const int asked = int(host().callsOf(QStringLiteral("ItemView")).size());
     EXPECT_EQ(asked, items(0).Count() + items(1).Count() + items(2).Count()) << "the page is looked up anew per item";
 }
@@ -115,7 +117,7 @@ TEST_F(Modes, WithoutADesktopPageTheShortcutSwitchStopsAfterTheReport)
     EXPECT_EQ(linkReports(), 1);
     EXPECT_EQ(state(), QStringLiteral("flags 0000 modes 000 pressed 0000 tip none"));
     ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0].args.at(0).toInt(), 91);
+    EXPECT_EQ(reports()[0].args.at(0).toInt(), int(ErrorNumber::ObjectNotSet));
     EXPECT_EQ(reports()[0].args.at(1).toString(), QStringLiteral("MyApp.picShortCut_Click"));
 }
 
