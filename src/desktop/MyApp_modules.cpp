@@ -6,6 +6,7 @@
 #include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include "shared/CDB.h"
+#include "shared/OrbaConstants.h"
 #include "shared/modGlobal.h"
 #include "widgets/NaviBar.h"
 #include "widgets/PictureBox.h"
@@ -111,8 +112,8 @@ void MyApp::FillSubModuleTabs()
 void MyApp::FillModuleTabs()
 {
     const QString code = App().ProductID.toUpper();
-    const int family = code == QLatin1String("PXB-01") ? 1 : code == QLatin1String("PXB-02") ? 2 : 4;
-    const bool withoutModule11 = code != QLatin1String("PXB-05");
+    const int family = code == Orba::TradeBasicCode ? 1 : code == Orba::TradeStandardCode ? 2 : 4;
+    const bool withoutModule11 = code != Orba::TradeGroupCode;
     buildTabs([=](int count) { return ModuleStatements::ModuleTabs(family, withoutModule11, count); },
               QStringLiteral("FModuleID"));
 }
@@ -179,7 +180,7 @@ void MyApp::FillModuleFuncs(CNaviItem *oItem)
 {
     picBar[0]->hide();
     const QString code = App().ProductID.toUpper();
-    const bool atThree = code == QLatin1String("PXB-01") && GetProductVersion() == QLatin1String("3.0");
+    const bool atThree = code == Orba::TradeBasicCode && GetProductVersion() == QLatin1String("3.0");
     const bool specialTab = atThree && oItem->Tag() == QLatin1String("0");
     const QVariant user = GetUserID();
     QString statement;
@@ -188,7 +189,7 @@ void MyApp::FillModuleFuncs(CNaviItem *oItem)
         statement = ModuleStatements::SpecialTabFunctions();
         params = {user};
     } else {
-        const int family = code == QLatin1String("PXB-01") ? 1 : code == QLatin1String("PXB-02") ? 2 : 4;
+        const int family = code == Orba::TradeBasicCode ? 1 : code == Orba::TradeStandardCode ? 2 : 4;
         statement = ModuleStatements::ModuleFunctions(family, atThree);
         params = {user, ModuleIdValue(oItem->Tag())};
     }

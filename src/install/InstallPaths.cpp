@@ -4,6 +4,7 @@
 #include "host/HostLogin.h"
 #include "host/HostTab.h"
 #include "platform/error/OrbaError.h"
+#include "shared/OrbaConstants.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -48,23 +49,20 @@ bool FileExistsAnyCase(const QString &folder, const QString &name)
 
 bool IsTradeLineCode(const QString &code, Qt::CaseSensitivity cs)
 {
-    for (int i = 1; i <= 5; ++i)
-        if (code.compare(QStringLiteral("PXB-0%1").arg(i), cs) == 0)
-            return true;
-    return false;
+    return Orba::TradeLineCodes.contains(code, cs);
 }
 
 bool IsModuleFormCode(const QString &code)
 {
     return IsTradeLineCode(code, Qt::CaseInsensitive)
-        || code.compare(QLatin1String("PXC-01"), Qt::CaseInsensitive) == 0;
+        || code.compare(Orba::RetailProductCode, Qt::CaseInsensitive) == 0;
 }
 
 int ModuleAppType(const QString &code)
 {
-    if (code.compare(QLatin1String("PXB-01"), Qt::CaseInsensitive) == 0)
+    if (code.compare(Orba::TradeBasicCode, Qt::CaseInsensitive) == 0)
         return 1;
-    if (code.compare(QLatin1String("PXB-02"), Qt::CaseInsensitive) == 0)
+    if (code.compare(Orba::TradeStandardCode, Qt::CaseInsensitive) == 0)
         return 2;
     return 4;
 }

@@ -37,10 +37,3 @@ std::shared_ptr<HostTab> RequirePage(HostFrame &frame, const QString &name);
 [[noreturn]] void ThrowObjectNotSet();
 
 } // namespace Install
-
-using Install::EndsWithSeparator;
-using Install::IsTradeLineCode;
-using Install::RequireData;
-using Install::RequireLogin;
-using Install::RequirePage;
-using Install::Sep;

@@ -67,7 +67,7 @@ void clsAddApp::SetPlatFrame(const std::shared_ptr<HostFrame> &frame)
     m_PlatFrame = frame;
     if (!frame)
         return;
-    const std::shared_ptr<HostLogin> login = RequireLogin(*frame);
+    const std::shared_ptr<HostLogin> login = Install::RequireLogin(*frame);
     const QString connectString = login->ConnectString();
     if (connectString.isEmpty())
         return;
@@ -81,22 +81,25 @@ void clsAddApp::SetPlatFrame(const std::shared_ptr<HostFrame> &frame)
     m_sProductVersion = login->ProductVersion();
     App().ProductID = m_sProductID;
 
-    static const QString graphics = QStringLiteral("Graphics") + Sep + QStringLiteral("MainForm") + Sep;
-    if (m_sProductID == QLatin1String("PXD-01")) {
+    static const QString graphics
+        = QStringLiteral("Graphics") + Install::Sep + QStringLiteral("MainForm") + Install::Sep;
+    if (m_sProductID == Orba::AdvancedProductCode) {
         m_sPicPath = GetProductPath(login->ProductVersion()) + graphics;
-    } else if (IsTradeLineCode(m_sProductID, Qt::CaseSensitive)) {
+    } else if (Install::IsTradeLineCode(m_sProductID, Qt::CaseSensitive)) {
         m_sPicPath
-            = Registry::ReadValue(GetEditionRegKey(m_sProductID), Orba::RegValuePath, QString()) + Sep + graphics;
-    } else if (m_sProductID == QLatin1String("PXC-01")) {
-        m_sPicPath = Registry::ReadValue(Orba::RetailProductRegKey, Orba::RegValuePath, QString()) + Sep + graphics;
+            = Registry::ReadValue(GetEditionRegKey(m_sProductID), Orba::RegValuePath, QString()) + Install::Sep
+              + graphics;
+    } else if (m_sProductID == Orba::RetailProductCode) {
+        m_sPicPath = Registry::ReadValue(Orba::RetailProductRegKey, Orba::RegValuePath, QString()) + Install::Sep
+                     + graphics;
     }
 }
 
 void clsAddApp::SetPatchDir(const QString &dir)
 {
     m_sPatchDir = dir;
-    if (!m_sPatchDir.isEmpty() && !EndsWithSeparator(m_sPatchDir))
-        m_sPatchDir += Sep;
+    if (!m_sPatchDir.isEmpty() && !Install::EndsWithSeparator(m_sPatchDir))
+        m_sPatchDir += Install::Sep;
     if (!m_sPatchDir.isEmpty() && !QFileInfo(m_sPatchDir).isDir() && !QDir().mkdir(m_sPatchDir))
         throw OrbaError::PathNotFound(QString());
 }
@@ -126,7 +129,7 @@ bool clsAddApp::WriteAppLog(const QString &sFuncID, const QString &sLogDesc, con
         }
         if (!m_PlatFrame)
             Install::ThrowObjectNotSet();
-        RequireData(*m_PlatFrame)->WriteAppLog(sFuncID, sLogDesc, sVisitPos);
+        Install::RequireData(*m_PlatFrame)->WriteAppLog(sFuncID, sLogDesc, sVisitPos);
         return true;
     } catch (const OrbaError &e) {
         throw OrbaError(e.number(), QStringLiteral("clsAddApp.WriteAppLog"), e.description());
@@ -142,7 +145,7 @@ QString clsAddApp::TraceFilePath()
     QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dir.isEmpty())
         dir = QDir::homePath();
-    return dir + Sep + QStringLiteral("OrbaDeDizuv") + Sep + Orba::TraceFileDefaultName;
+    return dir + Install::Sep + QStringLiteral("OrbaDeDizuv") + Install::Sep + Orba::TraceFileDefaultName;
 }
 
 void clsAddApp::WriteTraceLog(const QString &sTitle, const QString &sText)

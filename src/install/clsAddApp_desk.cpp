@@ -10,6 +10,7 @@
 #include "shared/Boundary.h"
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"
+#include "shared/OrbaConstants.h"
 #include "shared/modGlobal.h"
 
 namespace {
@@ -56,7 +57,7 @@ bool clsAddApp::AddHXToDesk(const QString &sProductID)
                 // The ID becomes part of a file name in the temporary folder.
                 if (!Install::IsSafePathSegment(fid))
                     throw OrbaError::BadFileName(QString());
-                imagePath = ResTempFolder() + Sep + QStringLiteral("$HXTemp") + fid + QStringLiteral(".bmp");
+                imagePath = ResTempFolder() + Install::Sep + QStringLiteral("$HXTemp") + fid + QStringLiteral(".bmp");
                 picture = Variant::ToBytes(image);
                 Db::WriteFileBytes(imagePath, picture);
             }
@@ -95,7 +96,7 @@ QString clsAddApp::GetFuncListSQL(QVariantList *params) const
             + QStringLiteral(" from t_MF_FuncElement b,t_MF_SubModule c") + crlf
             + QStringLiteral(" where c.FID=b.FOrbaSubID") + crlf;
 
-    const bool retail = code == QLatin1String("PXC-01");
+    const bool retail = code == Orba::RetailProductCode;
     const int appType = Install::ModuleAppType(code);
     if (params)
         params->append(userParam());

@@ -12,6 +12,7 @@
 #include "shared/Boundary.h"
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"
+#include "shared/OrbaConstants.h"
 #include "shared/modGlobal.h"
 #include <QFile>
 #include <QSet>
@@ -91,7 +92,7 @@ void clsAddApp::purgeByNames(const QString &list, const QVariantList &listParams
                                " on a.FModuleID=b.FModuleID) inner join t_MF_FuncInfo d on d.FFuncID=b.FFuncID"
                                " where a.FAppType=")
             + type + QStringLiteral(" and b.FAppType=") + type
-            + (code == QLatin1String("PXC-01") ? QString() : QStringLiteral(" and d.FFuncID not in (11,12,13)"));
+            + (code == Orba::RetailProductCode ? QString() : QStringLiteral(" and d.FFuncID not in (11,12,13)"));
     } else {
         funcs = list;
         params = listParams;
@@ -149,11 +150,11 @@ void clsAddApp::PurgeDeskItems()
     }
 
     // The boss-report item of the advanced variant gets its picture back.
-    if (App().ProductID != QLatin1String("PXD-01"))
+    if (App().ProductID != Orba::AdvancedProductCode)
         return;
     if (!m_PlatFrame)
         Install::ThrowObjectNotSet();
-    if (Variant::Val(RequireLogin(*m_PlatFrame)->ProductVersion()) < 12.1)
+    if (Variant::Val(Install::RequireLogin(*m_PlatFrame)->ProductVersion()) < 12.1)
         return;
     RecordsetPtr boss;
     if (!db().Query(QStringLiteral("select * from t_AP_DeskItem where FUserID=? and FName=?"), boss, Db::adOpenStatic,
@@ -172,13 +173,13 @@ void clsAddApp::PurgeDeskItems()
 void clsAddApp::ImportMainFormDeskItems()
 {
     try {
-        if (m_sProductID.compare(QLatin1String("PXD-01"), Qt::CaseInsensitive) != 0)
+        if (m_sProductID.compare(Orba::AdvancedProductCode, Qt::CaseInsensitive) != 0)
             return;
         if (!m_PlatFrame)
             Install::ThrowObjectNotSet();
-        const QString iconFolder = m_sProductID == QLatin1String("PXD-01")
-            ? GetProductPath(RequireLogin(*m_PlatFrame)->ProductVersion()) + QStringLiteral("Graphics") + Sep
-                + QStringLiteral("MainForm") + Sep
+        const QString iconFolder = m_sProductID == Orba::AdvancedProductCode
+            ? GetProductPath(Install::RequireLogin(*m_PlatFrame)->ProductVersion()) + QStringLiteral("Graphics")
+                + Install::Sep + QStringLiteral("MainForm") + Install::Sep
             : QString();
 
         RecordsetPtr add;

@@ -75,8 +75,9 @@ void clsAddApp::RefreshIOrbaApp()
     Trap([this] {
         if (!m_PlatFrame)
             Install::ThrowObjectNotSet();
-        const QString pattern = RequireLogin(*m_PlatFrame)->AppPlatPath() + Sep + QStringLiteral("AppService") + Sep
-            + QStringLiteral("$ProductID$") + Sep + QStringLiteral("Config.XML");
+        const QString pattern = Install::RequireLogin(*m_PlatFrame)->AppPlatPath() + Install::Sep
+            + QStringLiteral("AppService") + Install::Sep
+            + QStringLiteral("$ProductID$") + Install::Sep + QStringLiteral("Config.XML");
         RecordsetPtr rs;
         if (!db().QueryForRead(QStringLiteral("select b.FID,b.FUpdateDate,b.FCurrentDate,b.FCaption,b.FName"
                                               " from t_AP_PreferApp a inner join t_AP_Application b on a.FName=b.FName"

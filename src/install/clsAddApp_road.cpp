@@ -58,9 +58,9 @@ void clsAddApp::AddHXApp(QString &sProductID, bool bDefaultApp, bool bRefreshCon
                     bRefreshControlForm ? QStringLiteral("2") : QStringLiteral("1"));
         rs->Close();
 
-        const QString service = m_sPatchDir + QStringLiteral("AppService") + Sep;
+        const QString service = m_sPatchDir + QStringLiteral("AppService") + Install::Sep;
         MakeFolder(service);
-        const QString folder = service + sProductID + Sep;
+        const QString folder = service + sProductID + Install::Sep;
         MakeFolder(folder);
 
         m_DLs->Add(sProductID, QString(), url, folder, MakeTag(bDefaultApp, bRefreshControlForm));
@@ -89,7 +89,7 @@ void clsAddApp::refreshDesktop()
 {
     if (!m_PlatFrame)
         Install::ThrowObjectNotSet();
-    RequirePage(*m_PlatFrame, QStringLiteral("Desktop"))->FireRefresh(true);
+    Install::RequirePage(*m_PlatFrame, QStringLiteral("Desktop"))->FireRefresh(true);
 }
 
 std::optional<QString> clsAddApp::unpackAndRegister(const QString &appID, const QString &tag, const QString &saveDir,
@@ -103,7 +103,8 @@ std::optional<QString> clsAddApp::unpackAndRegister(const QString &appID, const 
         return QStringLiteral("解压失败!");
     if (!m_PlatFrame)
         Install::ThrowObjectNotSet();
-    const QVariant registered = RequireData(*m_PlatFrame)->SetupAppInfo(saveDir + Sep + QStringLiteral("config.xml"));
+    const QVariant registered
+        = Install::RequireData(*m_PlatFrame)->SetupAppInfo(saveDir + Install::Sep + QStringLiteral("config.xml"));
     if (Variant::IsNull(registered) || !Variant::ToBool(registered))
         return QStringLiteral("安装失败!");
     QString errText;

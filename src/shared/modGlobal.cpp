@@ -103,7 +103,7 @@ QString GetEditionRegKey(const QString &productCode)
 {
     const QString code = productCode.toUpper();
     for (const auto &e : Orba::TradeEditionSubKeys) {
-        if (code == QLatin1String(e.productCode))
+        if (code == e.productCode)
             return Orba::VendorRegRoot + Orba::TradeLineRegKey + u'\\' + QLatin1String(e.subKey);
     }
     return QString();

@@ -43,7 +43,7 @@ void TraceStep(const QString &step); // does nothing
 // ---- Host product registry (never fails outward) -------------------------------------------------
 // The product key whose PATH reads non-empty, else its Wow6432Node twin.
 QString GetProductRegKey();
-// The host's installation folder, ending in the native separator; with ProductID exactly "PXD-01"
+// The host's installation folder, ending in the native separator; with ProductID exactly Orba::AdvancedProductCode
 // and a version of at least 12.1, the advanced-variant subfolder of it. "" when PATH is absent.
 QString GetProductPath(const QString &version);
 // The edition key of PXB-01 to PXB-05 (compared upper-cased); "" for every other code.

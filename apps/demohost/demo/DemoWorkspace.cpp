@@ -29,7 +29,7 @@ QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 QString editionRegKey(const QString &product)
 {
     for (const auto &edition : Orba::TradeEditionSubKeys)
-        if (product.compare(QLatin1String(edition.productCode), Qt::CaseInsensitive) == 0)
+        if (product.compare(edition.productCode, Qt::CaseInsensitive) == 0)
             return Orba::VendorRegRoot + Orba::TradeLineRegKey + QLatin1Char('\\') + QLatin1String(edition.subKey);
     return {};
 }
