@@ -21,3 +21,8 @@ QImage PicButtonSheet();
 QImage PagerSheet();
 // Every resource of the library at the given zoom, each with its type and name under it.
 QImage ResourceSheet(int zoom);
+
+// The desktop page of an edition on a fresh demo workspace: as opened, in shortcut mode, or in the
+// delete mode of the second pane (both entered by clicking their buttons).
+enum class DesktopLook { Opened, Shortcut, DeletePane1 };
+QImage DesktopSheet(const QString &product, DesktopLook look = DesktopLook::Opened);

@@ -27,6 +27,14 @@ int main(int argc, char **argv)
         {"buttons.png", Sheet::Titled(QStringLiteral("Picture button: normal, hover, pressed"), PicButtonSheet())},
         {"pager.png", Sheet::Titled(QStringLiteral("Pager: first page, page 7 of 20, last page"), PagerSheet())},
         {"resources.png", ResourceSheet(4)},
+        {"desktop-PXD-01.png", Sheet::Titled(QStringLiteral("Desktop, PXD-01 (sub-module tabs)"),
+                                             DesktopSheet(QStringLiteral("PXD-01")))},
+        {"desktop-PXA-03.png", Sheet::Titled(QStringLiteral("Desktop, PXA-03 (no tabs)"),
+                                             DesktopSheet(QStringLiteral("PXA-03")))},
+        {"desktop-PXD-01-shortcut.png", Sheet::Titled(QStringLiteral("Desktop, PXD-01, shortcut mode"),
+                                                      DesktopSheet(QStringLiteral("PXD-01"), DesktopLook::Shortcut))},
+        {"desktop-PXA-03-delete.png", Sheet::Titled(QStringLiteral("Desktop, PXA-03, delete mode of the second pane"),
+                                                    DesktopSheet(QStringLiteral("PXA-03"), DesktopLook::DeletePane1))},
     };
     int failed = 0;
     for (const Page &page : pages) {
