@@ -13,8 +13,8 @@ protected:
     void SetUp() override
     {
         PanesTest::SetUp();
-        // The demo user has 1004 (type 1); 1007 and 1009 go to the service pane (type 3).
-        ASSERT_TRUE(db().exec("insert into t_AP_UserApp (FUserID, FAppID, FGroupID) values (1, '1007', 3), (1, '1009', 3)"));
+        // The demo user has 1004 (type 1) and 1009 (type 3); 1007 joins the service pane (type 3).
+        ASSERT_TRUE(db().exec("insert into t_AP_UserApp (FUserID, FAppID, FGroupID) values (1, '1007', 3)"));
         open();
         ASSERT_EQ(keys(1), QStringList({"HX_Contract"}));
         ASSERT_EQ(keys(2).size(), 2);
@@ -42,10 +42,11 @@ protected:
         return shown;
     }
 
+    // The user's apps of the two app panes' groups (the seed's product app 1013 stays out).
     QString userApps() const
     {
         QStringList ids;
-        for (const QVariantMap &r : db().rows("select FAppID from t_AP_UserApp where FUserID = 1 order by FAppID"))
+        for (const QVariantMap &r : db().rows("select FAppID from t_AP_UserApp where FUserID = 1 and FGroupID in (1, 3) order by FAppID"))
             ids << r.value("FAppID").toString();
         return ids.join(',');
     }

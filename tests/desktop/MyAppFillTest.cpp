@@ -323,7 +323,7 @@ TEST_P(AppPanes, UserAppsOfTypesOneAndThree)
     one.sort();
     three.sort();
     EXPECT_EQ(one, QStringList({"HX_Attend", "HX_Contract"}));
-    EXPECT_EQ(three, QStringList({"HX_BankLink", "HX_TaxCal"}));
+    EXPECT_EQ(three, QStringList({"HX_BankLink", "HX_SmsNotice", "HX_TaxCal"})); // 1009 is the seed's
     EXPECT_TRUE(reports().empty()) << host().callTexts().join('\n').toStdString();
 }
 

@@ -75,9 +75,10 @@ TEST(DesktopLayout, TabEditionsPutPaneZeroRightUnderTheBar)
     }
 }
 
-TEST(DesktopLayout, StartHeightsBeforeTheFirstLayout)
+TEST(DesktopLayout, StartHeightsBeforeTheFirstResize)
 {
-    DesktopEnv env(QStringLiteral("PXA-03"), QStringLiteral("8.0"));
+    // A tab edition: the pane refills arrange the panes but keep these heights.
+    DesktopEnv env(QStringLiteral("PXB-02"), QStringLiteral("8.0"));
     MyApp &app = env.make();
     EXPECT_EQ(app.fv[0]->height(), 158);
     EXPECT_EQ(app.fv[1]->height(), 80);
