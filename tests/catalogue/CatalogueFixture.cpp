@@ -6,6 +6,7 @@
 #include "shared/CDB.h"
 #include "shared/modGlobal.h"
 #include "widgets/NaviBar.h"
+#include "widgets/PictureBox.h"
 #include <QApplication>
 #include <QFile>
 #include <QTest>
@@ -116,6 +117,8 @@ void CatalogueFixture::AddApp(const QString &id, int group, const QString &capti
 QStringList CatalogueFixture::ShownIds(const AppList &list)
 {
     QStringList out;
+    if (list.picHXBack()->isHidden())
+        return out; // the panel holds the tiles of the page before
     for (int i = 1; i < list.TileCount(); ++i)
         if (AppInfo *t = list.Tile(i); t && !t->isHidden())
             out << t->ProductID();
