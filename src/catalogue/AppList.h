@@ -97,7 +97,6 @@ private:
     void picScroll_Resize();
     void picHXBack_Resize();
     void VScroll_Change();
-    void MovePanel(double left, double top, double width, double height);
     void MoveViewport(double left, double top, double width, double height);
 
     // Search panel notifications.

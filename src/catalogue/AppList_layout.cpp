@@ -88,13 +88,9 @@ void AppList::picScroll_Resize()
     // The panel never gets lower than the tiles it holds, and stays where the scroll bar has it.
     const double height = std::max(m_scrollBox.Height - 200, m_tilesHeight);
     const double top = m_VScroll->isHidden() ? 0 : -double(m_VScroll->value()) * TwipsPerUnit;
-    MovePanel(80, top, m_scrollBox.Width - m_vscrollBox.Width - 150, height);
-}
-
-void AppList::MovePanel(double left, double top, double width, double height)
-{
-    if (m_backBox.Move(left, top, width, height))
-        picHXBack_Resize();
+    m_backBox.Move(80, top, m_scrollBox.Width - m_vscrollBox.Width - 150, height);
+    // Also when the panel keeps its size: the scroll bar follows the viewport.
+    picHXBack_Resize();
 }
 
 void AppList::picHXBack_Resize()
