@@ -175,6 +175,8 @@ TEST_F(CDBTest, LockedDatabaseAnswersFalseWritesNothingAndReportsOnce)
     Connection::SetBusyTimeoutOverride(50);
     QString reopenErr;
     ASSERT_TRUE(db.ReOpenCn(reopenErr)); // picks up the short wait
+    const int before = company.count(QStringLiteral("t_AP_UserApp"));
+    ASSERT_GT(before, 0);
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(company.path().toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -187,7 +189,7 @@ TEST_F(CDBTest, LockedDatabaseAnswersFalseWritesNothingAndReportsOnce)
     sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     Connection::SetBusyTimeoutOverride(0);
-    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp")), 3);
+    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp")), before) << "nothing deleted";
 }
 
 TEST_F(CDBTest, ReconnectThatFailsIsTheOneReport)

@@ -146,11 +146,12 @@ TEST_P(Queries, DeleteUserAppLetsErrorsThrough)
 {
     FakeFuncViewItem item(QStringLiteral("x"));
     item.SetInfo(QStringLiteral("FID"), QStringLiteral("1004"));
+    const int before = company.count(QStringLiteral("t_AP_UserApp"));
     host.login->values[QStringLiteral("ClientUserID")] = QStringLiteral("nobody");
     EXPECT_THROW(DeleteUserApp(&item), OrbaError);
     host.tab->hasFrame = false;
     EXPECT_THROW(DeleteUserApp(&item), OrbaError);
-    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp")), 3);
+    EXPECT_EQ(company.count(QStringLiteral("t_AP_UserApp")), before) << "nothing deleted";
 }
 
 TEST_P(Queries, HostileValuesLeaveEveryTableIntact)

@@ -7,23 +7,25 @@ INSERT INTO t_AP_AppGroup (FGroupID, FGroupName) VALUES (2, '产品应用');
 INSERT INTO t_AP_AppGroup (FGroupID, FGroupName) VALUES (3, '服务应用');
 INSERT INTO t_AP_AppGroup (FGroupID, FGroupName) VALUES (4, '推荐应用');
 
--- The catalogue. 1004 is installed at an older version (updatable); 1016 is a test app.
+-- The catalogue. 1004 is installed at an older version (updatable); 1016 is a test app. Ratings (tenths
+-- of a grade of 0 to 10) run from 0 to 100, so the stars show full, half and empty; 1003's description
+-- is longer than a tile shows.
 INSERT INTO t_AP_Application (FID, FName, FCaption, FDescription, FPrice, FIsFree, FRating, FPopularity, FUpdateDate, FCurrentDate, FGroupID, FIsTest, FOrderIndex, FOpenAction, FOpenParam) VALUES
-  ('1001', 'HX_Attend',   '考勤助手',     '员工考勤记录与月度汇总',       '0',      1, 45, 1260, '2024-05-12 09:30:00', NULL, 1, 0, 3, 1, 'attend.exe'),
-  ('1002', 'HX_Invoice',  '发票助手',     '发票录入、查验与统计',         '0',      1, 40,  980, '2024-04-02 10:00:00', NULL, 1, 0, 1, 1, 'invoice.exe'),
-  ('1003', 'HX_Expense',  '费用报销',     '报销单填写、审批与凭证生成',   '98.00',  0, 35,  214, '2024-03-18 14:20:00', NULL, 1, NULL, 2, 1, 'expense.exe'),
+  ('1001', 'HX_Attend',   '考勤助手',     '员工考勤记录与月度汇总',       '0',      1, 100, 1260, '2024-05-12 09:30:00', NULL, 1, 0, 3, 1, 'attend.exe'),
+  ('1002', 'HX_Invoice',  '发票助手',     '发票录入、查验与统计',         '0',      1,  0,  980, '2024-04-02 10:00:00', NULL, 1, 0, 1, 1, 'invoice.exe'),
+  ('1003', 'HX_Expense',  '费用报销',     '报销单填写、多级审批、凭证自动生成与费用分析报表一键导出', '98.00',  0, 70,  214, '2024-03-18 14:20:00', NULL, 1, NULL, 2, 1, 'expense.exe'),
   ('1004', 'HX_Contract', '合同管理',     '合同台账、到期提醒与收付款',   '0',      1, 50,  730, '2024-06-01 08:00:00', '2024-01-10 08:00:00', 1, 0, 4, 1, 'contract.exe'),
-  ('1005', 'HX_Payroll',  '工资条',       '工资计算与电子工资条发放',     '199.00', 0, 42,  156, '2024-02-20 16:45:00', NULL, 1, 0, 5, 1, 'payroll.exe'),
-  ('1006', 'HX_Asset',    '固定资产卡片', '资产卡片、折旧计提与盘点',     '0',      1, 38,  402, '2024-01-08 11:11:00', NULL, 1, 0, 6, 1, 'asset.exe'),
-  ('1007', 'HX_TaxCal',   '税务日历',     '申报期限提醒与税务资讯',       '0',      1, 47, 2210, '2024-05-30 07:00:00', NULL, 3, 0, 7, 1, 'taxcal.exe'),
-  ('1008', 'HX_BankLink', '银企直连',     '网银流水自动下载与对账',       '299.00', 0, 44,   88, '2024-04-22 13:00:00', NULL, 3, 0, 8, 1, 'banklink.exe'),
-  ('1009', 'HX_SmsNotice','短信通知',     '收款、发货短信通知客户',       '0',      1, 31,  517, '2024-03-03 09:00:00', NULL, 3, 0, 9, 1, 'sms.exe'),
-  ('1010', 'HX_CloudBak', '云备份',       '账套定时备份到云端',           '49.00',  0, 49,  640, '2024-05-05 20:00:00', NULL, 3, 0, 10, 1, 'cloudbak.exe'),
-  ('1011', 'HX_Express',  '快递查询',     '快递单号查询与签收提醒',       '0',      1, 36,  333, '2024-02-14 12:00:00', NULL, 3, 0, 11, 1, 'express.exe'),
-  ('1012', 'HX_Boss',     '老板助手',     '经营数据一览，随时掌握',       '0',      1, 48, 1500, '2024-06-10 10:10:00', NULL, 2, 0, 12, 1, 'boss.exe'),
-  ('1013', 'HX_Stock',    '库存预警',     '库存上下限预警',               '0',      1, 41,  870, '2024-04-18 15:30:00', NULL, 2, 0, 13, 1, 'stock.exe'),
-  ('1014', 'HX_Retail',   '零售看板',     '门店零售数据看板',             '128.00', 0, 39,   95, '2024-03-27 17:00:00', NULL, 2, 0, 14, 1, 'retail.exe'),
-  ('1015', 'HX_Mobile',   '移动审批',     '在手机上审批单据',             '0',      1, 43,  760, '2024-05-21 18:00:00', NULL, 2, 0, 15, 1, 'mobile.exe'),
+  ('1005', 'HX_Payroll',  '工资条',       '工资计算与电子工资条发放',     '199.00', 0, 85,  156, '2024-02-20 16:45:00', NULL, 1, 0, 5, 1, 'payroll.exe'),
+  ('1006', 'HX_Asset',    '固定资产卡片', '资产卡片、折旧计提与盘点',     '0',      1, 20,  402, '2024-01-08 11:11:00', NULL, 1, 0, 6, 1, 'asset.exe'),
+  ('1007', 'HX_TaxCal',   '税务日历',     '申报期限提醒与税务资讯',       '0',      1, 95, 2210, '2024-05-30 07:00:00', NULL, 3, 0, 7, 1, 'taxcal.exe'),
+  ('1008', 'HX_BankLink', '银企直连',     '网银流水自动下载与对账',       '299.00', 0, 60,   88, '2024-04-22 13:00:00', NULL, 3, 0, 8, 1, 'banklink.exe'),
+  ('1009', 'HX_SmsNotice','短信通知',     '收款、发货短信通知客户',       '0',      1, 35,  517, '2024-03-03 09:00:00', NULL, 3, 0, 9, 1, 'sms.exe'),
+  ('1010', 'HX_CloudBak', '云备份',       '账套定时备份到云端',           '49.00',  0, 75,  640, '2024-05-05 20:00:00', NULL, 3, 0, 10, 1, 'cloudbak.exe'),
+  ('1011', 'HX_Express',  '快递查询',     '快递单号查询与签收提醒',       '0',      1, 10,  333, '2024-02-14 12:00:00', NULL, 3, 0, 11, 1, 'express.exe'),
+  ('1012', 'HX_Boss',     '老板助手',     '经营数据一览，随时掌握',       '0',      1, 90, 1500, '2024-06-10 10:10:00', NULL, 2, 0, 12, 1, 'boss.exe'),
+  ('1013', 'HX_Stock',    '库存预警',     '库存上下限预警',               '0',      1, 45,  870, '2024-04-18 15:30:00', NULL, 2, 0, 13, 1, 'stock.exe'),
+  ('1014', 'HX_Retail',   '零售看板',     '门店零售数据看板',             '128.00', 0, 30,   95, '2024-03-27 17:00:00', NULL, 2, 0, 14, 1, 'retail.exe'),
+  ('1015', 'HX_Mobile',   '移动审批',     '在手机上审批单据',             '0',      1, 65,  760, '2024-05-21 18:00:00', NULL, 2, 0, 15, 1, 'mobile.exe'),
   ('1016', 'HX_TestKit',  '测试工具',     '仅供测试的应用',               '0',      1, 10,    0, '2024-01-01 00:00:00', NULL, 1, 1, 16, 1, 'testkit.exe');
 
 -- Template user-app groups: each catalogue group is filed under the user-app group of the same ID.
