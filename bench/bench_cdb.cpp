@@ -1,5 +1,6 @@
 // CDB.QueryForRead of a 10,000-app catalogue with 16 KB pictures, against the same statement read
 // through the SQLite C API, in one run; prints both times and their ratio.
+#include "BenchCatalogue.h"
 #include "shared/CDB.h"
 #include "support/TempCompanyDb.h"
 #include <QCoreApplication>
@@ -17,53 +18,6 @@ const char *const kStatements[] = {"select * from t_ap_application Where 1=1  or
                                    "select * from t_ap_application Where 1=1 "};
 
 TempCompanyDb *g_db = nullptr;
-
-void fillCatalogue(const QString &path)
-{
-    sqlite3 *h = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &h);
-    sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h,
-                       "insert into t_AP_Application (FID, FName, FCaption, FDescription, FDownloadURL, FDetailURL, "
-                       "FOrderURL, FPrice, FIsFree, FRating, FPopularity, FUpdateDate, FCurrentDate, FGroupID, FImage, "
-                       "FIsTest, FOrderIndex, FOpenAction, FOpenParam) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &st, nullptr);
-    std::string picture(kPictureBytes, '\0');
-    for (int i = 0; i < kApps; ++i) {
-        for (int b = 0; b < kPictureBytes; ++b)
-            picture[size_t(b)] = char((b * 31 + i) & 0xff);
-        const std::string id = std::to_string(100000 + i);
-        const std::string caption = "应用 " + id;
-        const std::string url = "http://127.0.0.1:8080/apps/" + id + ".rar";
-        int c = 1;
-        auto text = [&](const std::string &s) { sqlite3_bind_text(st, c++, s.c_str(), int(s.size()), SQLITE_TRANSIENT); };
-        text(id);
-        text("HX_" + id);
-        text(caption);
-        text("一个用于基准测试的应用，描述文字略长一些以接近真实目录。");
-        text(url);
-        text(url + "?detail");
-        text(url + "?order");
-        text(i % 3 ? "0" : "98.00");
-        sqlite3_bind_int(st, c++, i % 3 ? 1 : 0);
-        sqlite3_bind_int(st, c++, 30 + i % 20);
-        sqlite3_bind_int(st, c++, i * 7);
-        text("2024-05-12 09:30:00");
-        sqlite3_bind_null(st, c++);
-        sqlite3_bind_int(st, c++, 1 + i % 3);
-        sqlite3_bind_blob(st, c++, picture.data(), kPictureBytes, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, c++, 0);
-        sqlite3_bind_int(st, c++, kApps - i);
-        sqlite3_bind_int(st, c++, 1);
-        text("app.exe");
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-}
 
 void BM_CdbQueryForRead(benchmark::State &state)
 {
@@ -88,29 +42,10 @@ void BM_SqliteDirect(benchmark::State &state)
     sqlite3 *h = nullptr;
     sqlite3_open_v2(g_db->path().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, kStatements[state.range(0)], -1, &st, nullptr);
-        const int cols = sqlite3_column_count(st);
-        size_t bytes = 0;
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < cols; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: bytes += size_t(sqlite3_column_int64(st, c) & 1); break;
-                case SQLITE_FLOAT: bytes += size_t(sqlite3_column_double(st, c) > 0); break;
-                case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(st, c)); bytes += size_t(sqlite3_column_bytes(st, c)); break;
-                case SQLITE_BLOB: benchmark::DoNotOptimize(sqlite3_column_blob(st, c)); bytes += size_t(sqlite3_column_bytes(st, c)); break;
-                default: break;
-                }
-            }
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        if (rows != kApps) {
+        if (ReadRowsDirect(h, kStatements[state.range(0)]) != kApps) {
             state.SkipWithError("direct read failed");
             break;
         }
-        benchmark::DoNotOptimize(bytes);
     }
     sqlite3_close(h);
 }
@@ -140,7 +75,7 @@ int main(int argc, char **argv)
     TempCompanyDb db(0, false);
     if (!db.isValid())
         return 1;
-    fillCatalogue(db.path());
+    FillBenchCatalogue(db.path(), kApps, kPictureBytes, [](int i) { return 1 + i % 3; });
     g_db = &db;
 
     benchmark::Initialize(&argc, argv);
