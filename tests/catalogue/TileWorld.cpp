@@ -80,6 +80,15 @@ QStringList TileWorld::StoreCalls(const QString &path)
     return out;
 }
 
+QStringList TileWorld::PageCalls(const QString &path)
+{
+    QStringList out;
+    for (const StoreServer::Call &c : env.store().Server().PageRequests())
+        if (c.path == path)
+            out << c.query;
+    return out;
+}
+
 QString TileWorld::Shot(const QString &name)
 {
     const QString dir = qEnvironmentVariable("ORBA_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");

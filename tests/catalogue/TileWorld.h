@@ -52,6 +52,8 @@ public:
     void Click(const char *box);
     // The calls the store recorded on that path.
     QStringList StoreCalls(const QString &path);
+    // The page requests the store recorded on that path (their queries).
+    QStringList PageCalls(const QString &path);
     // Saves a picture of the frame under the build folder; returns its path.
     QString Shot(const QString &name);
 };
