@@ -1,21 +1,20 @@
 // Edit modes and the buttons that switch them: the delete modes of the three panes, the shortcut
 // mode of all of them, the add buttons that open the catalogue, and the desk marks.
 #include "desktop/MyApp.h"
+#include "catalogue/clsAppList.h"
 #include "desktop/DesktopHost.h"
 #include "host/HostData.h"
-#include "host/HostFrame.h"
-#include "host/HostTab.h"
-#include "platform/tick/Tick.h"
 #include "platform/error/OrbaError.h"
-#include "shared/modGlobal.h"
 #include "platform/funcview/FuncView.h"
+#include "platform/tick/Tick.h"
+#include "shared/Boundary.h"
+#include "shared/modGlobal.h"
 #include "widgets/PictureBox.h"
 #include "widgets/clsPicButton.h"
-#include <QLabel>
-#include "shared/Boundary.h"
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 
@@ -139,7 +138,10 @@ void MyApp::picAdd_Click(int Index)
     Tick::DoEvents();
     if (!self)
         return;
+    // The catalogue opens at the group of the pane: product apps, the general apps, the services.
+    clsAppList catalogue;
     App().CatalogStartType = Index == 0 ? 2 : Index == 2 ? 3 : 1;
+    catalogue.CreateTab(App().objTab);
 }
 
 void MyApp::modeButtonDblClick(int flag, PictureBox *box)

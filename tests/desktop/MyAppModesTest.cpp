@@ -2,7 +2,11 @@
 // real keep-mode query, the corner click, the desk marks and the add buttons.
 #include "PanesFixture.h"
 #include "platform/error/OrbaError.h"
+#include "catalogue/AppList.h"
+#include "catalogue/frmAppList.h"
 #include "platform/tick/Tick.h"
+#include "widgets/CNaviItem.h"
+#include <QDir>
 
 namespace {
 
@@ -209,11 +213,63 @@ TEST_F(Modes, ShortcutButtonShowsNoHoverWhileThePanesAreInShortcutMode)
     app->ShortcutButton().OnMouseUp();
 }
 
-TEST_F(Modes, AddButtonsChooseTheCatalogueGroup)
+TEST_F(Modes, AddButtonsOpenTheCatalogueAtTheirGroup)
 {
+    auto selectedGroup = [] {
+        frmAppList *page = frmAppList::Instance();
+        if (!page || !page->appList()->tabBar()->SelectItem())
+            return QString();
+        return page->appList()->tabBar()->SelectItem()->Tag();
+    };
+    auto closeCatalogue = [] {
+        if (frmAppList *page = frmAppList::Instance())
+            page->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
     for (auto [pane, group] : {std::pair{2, 3}, std::pair{0, 2}, std::pair{1, 1}}) {
-        App().CatalogStartType = 0;
+        SCOPED_TRACE(pane);
         click(app->picAdd[pane], QPoint(8, 8));
-        EXPECT_EQ(App().CatalogStartType, group) << pane;
+        EXPECT_EQ(App().CatalogStartType, group);
+        ASSERT_NE(frmAppList::Instance(), nullptr);
+        EXPECT_EQ(frmAppList::Instance()->parentWidget(), frame.get()) << "opened in the host's frame";
+        EXPECT_EQ(selectedGroup(), QString::number(group));
+        // With the catalogue open, another pane's button only shows it again.
+        const int other = pane == 1 ? 2 : 1;
+        click(app->picAdd[other], QPoint(8, 8));
+        EXPECT_EQ(selectedGroup(), QString::number(group));
+        closeCatalogue();
+        ASSERT_EQ(frmAppList::Instance(), nullptr);
     }
+}
+
+TEST_F(Modes, ScreenshotsOfTheShortcutAndDeleteModes)
+{
+    desktop->Items().Add(QStringLiteral("HX_Contract"));
+    const QString dir = qEnvironmentVariable("ORBA_BUILD_DIR", QDir::currentPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    frmMyApp *page = frmMyApp::Loaded();
+    auto shoot = [&](const QString &name) {
+        QCoreApplication::processEvents();
+        const QImage shot = page->grab().toImage();
+        EXPECT_TRUE(shot.save(dir + QStringLiteral("/desktop-PXD-01-%1.png").arg(name), "PNG"));
+        return shot;
+    };
+    // The mark's centre, in the page's pixels.
+    auto markAt = [&](int pane, const QString &key) {
+        return app->fv[pane]->mapTo(page, cornerCentre(pane, key));
+    };
+
+    click(app->picShortCut, QPoint(40, 17));
+    const QImage shortcut = shoot(QStringLiteral("shortcut-mode"));
+    // Inside each circle, off its tick, plus or bar.
+    const QPoint inside(4, 4);
+    const QColor onDesk = shortcut.pixelColor(markAt(1, "HX_Contract") + inside);
+    EXPECT_GT(onDesk.green(), onDesk.red() + 50) << "the item on the desk shows the green mark";
+    EXPECT_EQ(shortcut.pixelColor(markAt(2, "HX_TaxCal") + inside), QColor(Qt::white)) << "the others the white one";
+
+    click(app->picDel[2], QPoint(8, 8));
+    const QImage remove = shoot(QStringLiteral("delete-mode"));
+    const QColor circle = remove.pixelColor(markAt(2, "HX_TaxCal") + inside);
+    EXPECT_GT(circle.red(), 150);
+    EXPECT_LT(circle.green(), 100) << "a red circle on every item of the pane";
 }
