@@ -9,4 +9,6 @@ cmake --build --preset release
 if [ $# -eq 0 ]; then
   set -- add 1001
 fi
+# The library looks for the extractor under CommonProgramFiles; the build put it in common/.
+export CommonProgramFiles="${CommonProgramFiles:-$PWD/build/release/common}"
 exec build/release/apps/demohost/orba-host --demo "$@"

@@ -249,6 +249,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The install road runs the extractor the build made.
+    if (qEnvironmentVariableIsEmpty("CommonProgramFiles"))
+        qputenv("CommonProgramFiles", ORBA_BENCH_COMMON_DIR);
     // Web views need the shared GL contexts set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

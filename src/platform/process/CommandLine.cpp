@@ -1,7 +1,11 @@
 #include "CommandLine.h"
 #include "platform/error/OrbaError.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <dlfcn.h>
 
 namespace Process {
 
@@ -33,12 +37,43 @@ std::unique_ptr<HiddenProcess> Shell(const QString &commandLine)
     return StartHidden(cmd.program, cmd.arguments);
 }
 
+namespace {
+
+QString extractorUnder(const QString &folder)
+{
+    return QDir::toNativeSeparators(folder + QStringLiteral("/Velmora/RARerurero.ZQ"));
+}
+
+// The folder of the file that holds this code: the shared library, or the program it is linked into.
+QString libraryFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void *>(&extractorUnder), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalPath();
+}
+
+} // namespace
+
+QString ExtractorPathIn(const QString &commonFiles, const QStringList &besideFolders)
+{
+    if (!commonFiles.isEmpty())
+        return extractorUnder(commonFiles);
+    for (const QString &folder : besideFolders) {
+        if (QFileInfo(extractorUnder(folder)).isFile())
+            return extractorUnder(folder);
+    }
+    return besideFolders.isEmpty() ? QString() : extractorUnder(besideFolders.first());
+}
+
 QString ExtractorPath()
 {
-    QString base = qEnvironmentVariable("CommonProgramFiles");
-    if (base.isEmpty())
-        base = QStringLiteral(ORBA_COMMON_DIR);
-    return QDir::toNativeSeparators(base + QStringLiteral("/Velmora/RARerurero.ZQ"));
+    QStringList beside;
+    const QString library = libraryFolder();
+    if (!library.isEmpty())
+        beside << library;
+    beside << QCoreApplication::applicationDirPath();
+    return ExtractorPathIn(qEnvironmentVariable("CommonProgramFiles"), beside);
 }
 
 } // namespace Process

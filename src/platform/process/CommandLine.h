@@ -1,5 +1,6 @@
 #pragma once
 #include "HiddenProcess.h"
+#include <QStringList>
 
 namespace Process {
 
@@ -18,8 +19,12 @@ CommandLine SplitExtractorCommand(const QString &commandLine);
 // Starts that command line hidden (SplitExtractorCommand, then StartHidden).
 std::unique_ptr<HiddenProcess> Shell(const QString &commandLine);
 
-// The extractor: CommonProgramFiles, then "Velmora" and "RARerurero.ZQ", with native separators.
-// When CommonProgramFiles is not set, the "common" folder of the build stands in for it.
+// The extractor, "Velmora/RARerurero.ZQ" with native separators: under CommonProgramFiles when it
+// is set; else the one beside the library, else the one beside the program (where an installation
+// puts it); when neither is there, the path beside the library, so that a failure names it.
 QString ExtractorPath();
+// The same choice over given folders: commonFiles when not empty, else the first of besideFolders
+// that holds the extractor, else the first of them.
+QString ExtractorPathIn(const QString &commonFiles, const QStringList &besideFolders);
 
 } // namespace Process

@@ -1,5 +1,6 @@
 #include "platform/process/CommandLine.h"
 #include "platform/error/OrbaError.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,13 +115,38 @@ TEST(ExtractorPath, FollowsCommonProgramFiles)
     EXPECT_EQ(ExtractorPath(), QStringLiteral("/opt/Common Files/Velmora/RARerurero.ZQ"));
 }
 
-TEST(ExtractorPath, WithoutTheVariableTheBuildsCopyIsUsed)
+TEST(ExtractorPath, WithoutTheVariableTheOneBesideTheLibraryOrTheProgramIsUsed)
 {
+    QTemporaryDir library, program;
+    const QString besideProgram = program.path() + QStringLiteral("/Velmora/RARerurero.ZQ");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(besideProgram).path()));
+    QFile(besideProgram).open(QIODevice::WriteOnly);
+    const QStringList beside{library.path(), program.path()};
+    EXPECT_EQ(ExtractorPathIn(QString(), beside), besideProgram);
+    EXPECT_EQ(ExtractorPathIn(QStringLiteral("/opt/c"), beside), QStringLiteral("/opt/c/Velmora/RARerurero.ZQ"));
+
+    const QString besideLibrary = library.path() + QStringLiteral("/Velmora/RARerurero.ZQ");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(besideLibrary).path()));
+    QFile(besideLibrary).open(QIODevice::WriteOnly);
+    EXPECT_EQ(ExtractorPathIn(QString(), beside), besideLibrary);
+}
+
+TEST(ExtractorPath, WhenNoneIsThereThePathBesideTheLibraryIsNamed)
+{
+    QTemporaryDir library, program;
+    EXPECT_EQ(ExtractorPathIn(QString(), {library.path(), program.path()}),
+              library.path() + QStringLiteral("/Velmora/RARerurero.ZQ"));
+    // Linked statically, the library is this test program.
     for (const QByteArray &empty : {QByteArray(), QByteArray("")}) {
         EnvOverride env("CommonProgramFiles", empty.isNull() ? nullptr : &empty);
-        const QFileInfo extractor(ExtractorPath());
-        EXPECT_TRUE(extractor.isExecutable()) << extractor.filePath().toStdString();
-        EXPECT_EQ(extractor.fileName(), QStringLiteral("RARerurero.ZQ"));
-        EXPECT_EQ(extractor.dir().dirName(), QStringLiteral("Velmora"));
+        EXPECT_EQ(ExtractorPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/Velmora/RARerurero.ZQ"));
     }
+}
+
+TEST(ExtractorPath, TheTestsUseTheBuildsCopy)
+{
+    const QFileInfo extractor(ExtractorPath());
+    EXPECT_TRUE(extractor.isExecutable()) << extractor.filePath().toStdString();
+    EXPECT_EQ(extractor.fileName(), QStringLiteral("RARerurero.ZQ"));
+    EXPECT_EQ(extractor.dir().dirName(), QStringLiteral("Velmora"));
 }
