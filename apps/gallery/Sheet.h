@@ -26,3 +26,6 @@ QImage ResourceSheet(int zoom);
 // delete mode of the second pane (both entered by clicking their buttons).
 enum class DesktopLook { Opened, Shortcut, DeletePane1 };
 QImage DesktopSheet(const QString &product, DesktopLook look = DesktopLook::Opened);
+
+// App tiles: each look of the add button, then a download connecting, at 46 % and paused.
+QImage TileSheet();

@@ -27,6 +27,7 @@ int main(int argc, char **argv)
         {"buttons.png", Sheet::Titled(QStringLiteral("Picture button: normal, hover, pressed"), PicButtonSheet())},
         {"pager.png", Sheet::Titled(QStringLiteral("Pager: first page, page 7 of 20, last page"), PagerSheet())},
         {"resources.png", ResourceSheet(4)},
+        {"tiles.png", Sheet::Titled(QStringLiteral("App tiles"), TileSheet())},
         {"desktop-PXD-01.png", Sheet::Titled(QStringLiteral("Desktop, PXD-01 (sub-module tabs)"),
                                              DesktopSheet(QStringLiteral("PXD-01")))},
         {"desktop-PXA-03.png", Sheet::Titled(QStringLiteral("Desktop, PXA-03 (no tabs)"),

@@ -87,7 +87,7 @@ AppInfo::AppInfo(QWidget *parent) : QWidget(parent)
     lblPercent->setPalette(fill);
     // Fixed widths, so that the status text keeps its place whatever the percent.
     lblRate = MakeLabel(picDownLoad, "lblRate", QColor(0, 0, 0), 36, 12);
-    lblDownLoad = MakeLabel(picDownLoad, "lblDownLoad", QColor(0, 0, 0));
+    lblDownLoad = MakeLabel(picDownLoad, "lblDownLoad", QColor(0, 0, 0), 160, 12);
     lblDownLoad->setText(QStringLiteral("正在创建连接"));
     picContinueOrPause = MakeBox(picDownLoad, "picContinueOrPause", 13, 13);
     picCancel = MakeBox(picDownLoad, "picCancel", 13, 13);
@@ -123,8 +123,7 @@ AppInfo::AppInfo(QWidget *parent) : QWidget(parent)
             AtBoundary(QStringLiteral("picApp_MouseDown"), [this] { ShowDetail(); });
     });
     connect(picBtnAdd, &PictureBox::Click, this, [this] { picBtnAdd_Click(); });
-    connect(picContinueOrPause, &PictureBox::Click, this,
-            [this] { AtBoundary(QStringLiteral("picContinueOrPause_Click"), [this] { StartOrPauseDownload(); }); });
+    connect(picContinueOrPause, &PictureBox::Click, this, [this] { StartOrPauseDownload(); });
     connect(picCancel, &PictureBox::Click, this,
             [this] { AtBoundary(QStringLiteral("picCancel_Click"), [this] { CancelDownload(); }); });
     picDownLoad->installEventFilter(this);

@@ -110,6 +110,7 @@ private:
     void picBtnAdd_Click();
     void AddClick();
     void StartOrPauseDownload();
+    void PauseOrStart();
     void ShowDetail();
     void oFrmDetail_oEventDoAct();
     void oAddApp_DownRate(qint32 FileSize, qint32 DownSize, qint32 Speed);

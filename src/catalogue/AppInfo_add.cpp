@@ -151,6 +151,12 @@ void AppInfo::SetPanelPicture(const QString &resName, const QString &tip)
 
 void AppInfo::StartOrPauseDownload()
 {
+    // Its errors go to the host, whoever called it.
+    ReportToTab(Trap([this] { PauseOrStart(); }));
+}
+
+void AppInfo::PauseOrStart()
+{
     QPointer<AppInfo> self(this);
     if (m_DownState == Connecting || m_DownState == Downloading) {
         Tick::DoEvents();

@@ -75,6 +75,8 @@ void AppInfo::Layout()
     Place(picComment, Right(lblDescription) + 8, lblDescription->y(), 65, 13);
     lblGrade->setGeometry(picComment->x(), int(Bottom(picComment)) + 4, lblGrade->width(), 12);
     Place(picDownLoad, Right(picComment) + 20, 5, sw - Right(picComment) - 30, sh - 12);
+    // A hidden panel hears of its new size only when shown: lay it out now.
+    LayoutPanel();
     Place(picBtnAdd, sw - 120, (sh - picBtnAdd->height()) / 2.0, 100, 21);
     lblPrice->move(picBtnAdd->x(), int(Bottom(picBtnAdd)) + 2);
     lineSep->setGeometry(20, int(sh) - 2, int(sw) - 40, 1);

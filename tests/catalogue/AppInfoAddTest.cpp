@@ -254,3 +254,17 @@ TEST_F(AppInfoAdd, ThePageClosingPausesTheDownload)
     tile->Terminate();
     EXPECT_EQ(tile->AddApp(), nullptr);
 }
+
+TEST_F(AppInfoAdd, AnErrorOfTheAddGoesToTheHostWithoutASource)
+{
+    TileRow row;
+    row.downloadUrl = world.PublishApp("1006");
+    AppInfo *tile = world.Fill(row);
+    world.env.host.tab->hasFrame = false;
+    world.Click("picBtnAdd");
+    const auto raised = world.env.host.callsOf("FireRaiseError");
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised.front().args.value(0).toInt(), 91);
+    EXPECT_EQ(raised.front().args.value(1).toString(), QString());
+    EXPECT_EQ(tile->DownState(), AppInfo::Idle);
+}

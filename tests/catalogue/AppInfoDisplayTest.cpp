@@ -1,5 +1,6 @@
 #include "TileWorld.h"
 #include "platform/picture/Picture.h"
+#include "platform/units/Units.h"
 #include "resources/Resources.h"
 #include "widgets/PictureBox.h"
 #include "widgets/clsPicButton.h"
@@ -187,6 +188,25 @@ TEST_F(AppInfoDisplay, ATileIsLaidOutAsTheCatalogueShowsIt)
     EXPECT_EQ(world.Panel()->geometry(), QRect(512, 5, sw - 492 - 30, 82 - 12));
     EXPECT_EQ(world.Box("picBtnAdd")->geometry(), QRect(sw - 120, 31, 100, 21)); // 30.5 rounded once
     EXPECT_EQ(world.Label("lblPrice")->pos(), QPoint(sw - 120, 31 + 21 + 2));
+
+    // The panel, in twips: 1050 high; the frame 200 high from y 425; the texts 60 below it.
+    QWidget *frame = world.Panel()->findChild<QWidget *>("shpRectangle");
+    ASSERT_NE(frame, nullptr);
+    const int panelW = world.Panel()->width();
+    EXPECT_EQ(frame->geometry(), QRect(0, 28, Units::RoundPixels((panelW * 15 - 10) / 15.0), 13));
+    EXPECT_EQ(world.Label("lblPercent")->geometry().topLeft(), frame->geometry().topLeft());
+    EXPECT_EQ(world.Label("lblRate")->pos(), QPoint(0, Units::RoundPixels((425 + 200 + 60) / 15.0)));
+    EXPECT_EQ(world.Label("lblDownLoad")->geometry().topLeft().y(), world.Label("lblRate")->y());
+    EXPECT_EQ(world.Label("lblDownLoad")->height(), world.Label("lblRate")->height());
+    EXPECT_EQ(world.Label("lblDownLoad")->x(), Units::RoundPixels((5 + 36 * 15 + 10) / 15.0));
+    QWidget *cancel = world.Box("picCancel");
+    QWidget *pause = world.Box("picContinueOrPause");
+    EXPECT_EQ(cancel->size(), QSize(13, 13));
+    EXPECT_EQ(pause->size(), QSize(13, 13));
+    EXPECT_EQ(pause->y(), cancel->y());
+    const double frameRight = panelW * 15 - 5;
+    EXPECT_EQ(cancel->x(), Units::RoundPixels((frameRight - 195) / 15.0));
+    EXPECT_EQ(pause->x(), Units::RoundPixels((frameRight - 195 - 195 - 20) / 15.0));
 }
 
 TEST_F(AppInfoDisplay, ASmallTileIsEnlarged)
