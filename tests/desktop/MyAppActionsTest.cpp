@@ -70,7 +70,8 @@ TEST_F(Actions, AClickOpensTheItemThroughTheHostAndClosesThePage)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].object, QStringLiteral("Page:Desktop"));
     EXPECT_EQ(opened[0].args, QVariantList({QStringLiteral("HX_Contract"), 0}));
-    EXPECT_TRUE(!app || app->fv[1]->Items().Count() == 0) << "the page closed and emptied its panes";
+    EXPECT_EQ(frmMyApp::Loaded(), nullptr) << "the page closed";
+    EXPECT_FALSE(app) << "and is gone with its panes";
     EXPECT_TRUE(reports().empty());
 }
 
@@ -263,4 +264,55 @@ TEST_F(Actions, DragOntoTheHostsDesktopPage)
     EXPECT_EQ(item(1, "HX_Contract")->Info("ExistsDesk").toInt(), 1) << "marks read again from the desktop page";
     EXPECT_EQ(item(1, "HX_Contract")->State(), 0);
     EXPECT_TRUE(host().callsOf("OpenItem").empty());
+}
+
+TEST_F(Actions, PaneZeroOpensFunctionsAndDeletesOnlyOnTheOtherAppsTab)
+{
+    // A module tab: a function opens through the host like an app.
+    ASSERT_TRUE(keys(0).contains(QStringLiteral("Account")));
+    EXPECT_EQ(menuOn(0, "Account", -1), QStringList({"打开应用", "创建快捷方式", "删除 (off)"}));
+
+    // The other-apps tab, by a click on the tab itself.
+    NaviBar *bar = app->NaviBar1;
+    CNaviItemPtr other;
+    for (qint16 i = 1; i <= bar->AllData().Count(); ++i)
+        if (bar->AllData().Item(i)->Name() == QLatin1String("k_other"))
+            other = bar->AllData().Item(i);
+    ASSERT_TRUE(other);
+    click(bar, QPoint(int(other->Left() + other->Width() / 2), int(other->Top() + other->Height() / 2)));
+    ASSERT_EQ(bar->SelectItem(), other);
+    ASSERT_EQ(keys(0), QStringList({"HX_Stock"})) << "the user's product apps";
+    EXPECT_EQ(menuOn(0, "HX_Stock", -1), QStringList({"打开应用", "创建快捷方式", "删除"}));
+
+    click(app->picDel[0], QPoint(8, 8));
+    ASSERT_EQ(items(0).Mode(), 2);
+    host().clearCalls();
+    click(app->fv[0], cornerCentre(0, "HX_Stock"));
+    EXPECT_EQ(callsTo("Data"), QStringList({"Data.WriteAppLog(HX_Stock,删除库存预警,0)", "Data.RemoveDeskItem(HX_Stock)"}));
+    EXPECT_EQ(refreshes(), AllPages);
+    EXPECT_TRUE(keys(0).isEmpty());
+    EXPECT_EQ(db().count("t_AP_UserApp", "FUserID = 1 and FAppID = '1013'"), 0);
+    EXPECT_EQ(App().DeletedAppIDs, QStringLiteral("1013|"));
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(Actions, TheYieldBeforeOpeningMayRefillOrCloseThePage)
+{
+    // A refill during the yield: the pane's item under that key now is the one opened.
+    QTimer::singleShot(0, app, [this] { app->FillHXApp(); });
+    click(app->fv[1], iconCentre(1, "HX_Contract"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(host().callsOf(QStringLiteral("OpenItem")).size(), 1u);
+    EXPECT_EQ(host().callsOf(QStringLiteral("OpenItem"))[0].args.at(0).toString(), QStringLiteral("HX_Contract"));
+    EXPECT_EQ(frmMyApp::Loaded(), nullptr);
+
+    // The page closing during the yield: nothing is opened, and the item is not touched again.
+    open();
+    QPointer<frmMyApp> page = frmMyApp::Loaded();
+    QTimer::singleShot(0, page, [page] { page->Unload(); });
+    click(app->fv[1], iconCentre(1, "HX_Contract"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(host().callsOf(QStringLiteral("OpenItem")).empty());
+    EXPECT_FALSE(page);
+    EXPECT_TRUE(reports().empty());
 }
