@@ -99,7 +99,7 @@ private:
     // Steps shared by the builders. moduleIds: the IDs of the user's list.
     enum class ModuleList { Listed, Empty, Failed };
     ModuleList readModuleList(QVariantList &moduleIds);
-    void addModuleTabs(const QString &statement, const QVariantList &params, const QString &idColumn);
+    bool addModuleTabs(const QString &statement, const QVariantList &params, const QString &idColumn);
     void buildTabs(const std::function<QString(int count)> &statementFor, const QString &idColumn);
     void NaviBar1_ItemClick(CNaviItem *oItem);
     void FillModuleFuncs(CNaviItem *oItem);

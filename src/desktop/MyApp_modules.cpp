@@ -82,11 +82,11 @@ MyApp::ModuleList MyApp::readModuleList(QVariantList &moduleIds)
     return moduleIds.isEmpty() ? ModuleList::Empty : ModuleList::Listed;
 }
 
-void MyApp::addModuleTabs(const QString &statement, const QVariantList &params, const QString &idColumn)
+bool MyApp::addModuleTabs(const QString &statement, const QVariantList &params, const QString &idColumn)
 {
     RecordsetPtr rs;
     if (!App().oDB->QueryForRead(statement, rs, params))
-        return;
+        return false;
     CNaviItems &tabs = NaviBar1->AllData();
     int n = 0;
     while (rs && !rs->Eof()) {
@@ -101,7 +101,9 @@ void MyApp::addModuleTabs(const QString &statement, const QVariantList &params, 
         }
         rs->MoveNext();
     }
-    rs->Close();
+    if (rs)
+        rs->Close();
+    return true;
 }
 
 void MyApp::FillSubModuleTabs()
@@ -132,8 +134,8 @@ void MyApp::buildTabs(const std::function<QString(int)> &statementFor, const QSt
         if (list == ModuleList::Failed)
             return;
         // An empty list gets the "其它" tab alone, in every edition.
-        if (list == ModuleList::Listed)
-            addModuleTabs(statementFor(int(ids.size())), ids, idColumn);
+        if (list == ModuleList::Listed && !addModuleTabs(statementFor(int(ids.size())), ids, idColumn))
+            return;
         NaviBar1->AllData().Add(OtherTab, QStringLiteral("其它"));
         NaviBar1->RefreshUI();
     } catch (const OrbaError &e) {
@@ -145,10 +147,13 @@ void MyApp::buildTabs(const std::function<QString(int)> &statementFor, const QSt
 
 void MyApp::NaviBar1_ItemClick(CNaviItem *oItem)
 {
+    // A fill reports its failures to the host, which may close the page meanwhile.
+    QPointer<MyApp> self(this);
     if (oItem->Name() == OtherTab) {
         picBar[0]->show();
         FillFuncView(fv[0], true, ModuleStatements::OtherApps(), {QStringLiteral("产品应用"), GetUserID()});
-        SetEditMode(0, EditMode(0));
+        if (self)
+            SetEditMode(0, EditMode(0));
         return;
     }
     switch (ProductFamilyOf(App().ProductID)) {
@@ -163,6 +168,8 @@ void MyApp::NaviBar1_ItemClick(CNaviItem *oItem)
     }
     picBar[0]->hide();
     FillFuncView(fv[0], false, ModuleStatements::SubModuleFunctions(), {GetUserID(), ModuleIdValue(oItem->Tag())});
+    if (!self)
+        return;
     if (oItem->Caption() == QStringLiteral("基础设置"))
         AddHostPageItems();
     SetEditMode(0, false);
@@ -171,8 +178,9 @@ void MyApp::NaviBar1_ItemClick(CNaviItem *oItem)
 void MyApp::FillModuleFuncsType4(CNaviItem *oItem)
 {
     picBar[0]->hide();
+    QPointer<MyApp> self(this);
     FillFuncView(fv[0], false, ModuleStatements::RetailFunctions(), {GetUserID(), ModuleIdValue(oItem->Tag())});
-    if (oItem->Caption() == QStringLiteral("基础资料"))
+    if (self && oItem->Caption() == QStringLiteral("基础资料"))
         AddHostPageItems();
 }
 
@@ -193,7 +201,10 @@ void MyApp::FillModuleFuncs(CNaviItem *oItem)
         statement = ModuleStatements::ModuleFunctions(family, atThree);
         params = {user, ModuleIdValue(oItem->Tag())};
     }
+    QPointer<MyApp> self(this);
     FillFuncView(fv[0], false, statement, params);
+    if (!self)
+        return;
     const bool hostPages = atThree ? specialTab
                                    : CaptionIsOneOf(oItem->Caption(), {"系统", "系统设置", "基础", "基础设置"});
     if (hostPages)

@@ -9,7 +9,9 @@
 #include "shared/OrbaConstants.h"
 #include "shared/modGlobal.h"
 #include "widgets/NaviBar.h"
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -83,9 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"TradeBasic", "PXB-01", "8.0", "trade", true},
                       EntryCase{"TradeBasicAtThree", "PXB-01", "3.0", "trade", true},
                       EntryCase{"TradeStandard", "PXB-02", "8.0", "trade", true},
+                      EntryCase{"TradeProfessional", "PXB-03", "8.0", "trade", true},
+                      EntryCase{"TradeEnterprise", "PXB-04", "8.0", "trade", true},
                       EntryCase{"TradeGroup", "PXB-05", "8.0", "trade", true},
                       EntryCase{"Retail", "PXC-01", "8.0", "retail", true},
+                      EntryCase{"AccountingSecond", "PXA-02", "8.0", "install", false},
                       EntryCase{"AccountingWithoutTabs", "PXA-03", "8.0", "install", false},
+                      EntryCase{"AccountingFourth", "PXA-04", "8.0", "install", false},
+                      EntryCase{"SmallBusinessSecond", "PXE-02", "8.0", "install", false},
+                      EntryCase{"SmallBusinessThird", "PXE-03", "8.0", "install", false},
                       EntryCase{"LowerCaseCode", "pxb-02", "8.0", "trade", true},
                       EntryCase{"LowerCaseAccounting", "pxe-04", "8.0", "install", false}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -183,6 +191,30 @@ TEST(DesktopEntryWindow, RegistersWithTheHostTabWhenShown)
     ASSERT_NE(entry.Page(), nullptr);
     EXPECT_EQ(env.host.callsOf(QStringLiteral("RegisterWindow")).size(), 1u);
     entry.Page()->Unload();
+}
+
+TEST(DesktopEntryWindow, FocusComingInFromElsewhereInTheApplicationIsAnActivation)
+{
+    DesktopEnv env(QStringLiteral("PXD-01"));
+    QWidget *frame = env.host.frameWidget();
+    auto *elsewhere = new QLineEdit(frame);
+    elsewhere->move(0, 0);
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    clsMyApp entry;
+    entry.CreateTab(env.host.tab);
+    frmMyApp *page = entry.Page();
+    ASSERT_NE(page, nullptr);
+    auto *inside = new QLineEdit(page);
+    inside->show();
+    elsewhere->setFocus();
+    env.host.clearCalls();
+    inside->setFocus();
+    EXPECT_EQ(env.host.callsOf(QStringLiteral("RegisterWindow")).size(), 1u);
+    // Moving within the page is no new activation.
+    page->Desktop()->fv[1]->setFocus();
+    EXPECT_EQ(env.host.callsOf(QStringLiteral("RegisterWindow")).size(), 1u);
+    page->Unload();
 }
 
 TEST(DesktopEntryWindow, UnloadStopsWatchingAndTerminatesTheControl)

@@ -167,3 +167,16 @@ TEST(ModuleTabsEdges, ModuleTabOfTheTradeEditionsKeepsTheDeleteMode)
     MyAppProbe::ItemClick(app, app.NaviBar1->AllData().Item(2).get());
     EXPECT_TRUE(app.EditMode(0));
 }
+
+TEST(ModuleTabsEdges, FailedQueryLeavesTheBarWithoutTabs)
+{
+    for (const char *table : {"t_UserMainIsShow", "t_MF_SubModule"}) {
+        DesktopEnv env(QStringLiteral("PXB-02"), QStringLiteral("8.0"));
+        ASSERT_TRUE(env.db.exec(QStringLiteral("drop table ") + QString::fromLatin1(table)));
+        MyApp &app = env.make();
+        EXPECT_TRUE(TabsOf(app).isEmpty()) << table;
+        // The database object reported it; the builder adds nothing of its own.
+        EXPECT_EQ(env.errors().size(), 1) << table << env.errors().join("\n").toStdString();
+        EXPECT_EQ(app.fv[0]->Items().Count(), 0) << table;
+    }
+}
