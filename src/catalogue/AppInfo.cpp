@@ -107,7 +107,8 @@ AppInfo::AppInfo(QWidget *parent) : QWidget(parent)
     btnApp = std::make_unique<clsPicButton>();
 
     lblTitle->setMouseTracking(true);
-    lblTitle->installEventFilter(this);
+    for (QLabel *label : findChildren<QLabel *>())
+        label->installEventFilter(this);
     setMouseTracking(true);
     connect(trCheckPos, &QTimer::timeout, this, [this] { AtBoundary(QStringLiteral("trCheckPos_Timer"), [this] { CheckTitle(); }); });
     connect(picBtnAdd, &PictureBox::MouseMove, this, [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
@@ -198,16 +199,26 @@ bool AppInfo::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == picDownLoad && event->type() == QEvent::Resize) {
         LayoutPanel();
-    } else if (watched == lblTitle) {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-            trCheckPos->start();
-        } else if (event->type() == QEvent::MouseButtonPress
-                   && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            AtBoundary(QStringLiteral("lblTitle_MouseDown"), [this] { ShowDetail(); });
-            return true;
-        }
+        return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
+    if (!qobject_cast<QLabel *>(watched))
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        if (watched == lblTitle)
+            trCheckPos->start();
+        return event->type() == QEvent::MouseMove;
+    case QEvent::MouseButtonPress:
+        if (watched == lblTitle && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            AtBoundary(QStringLiteral("lblTitle_MouseDown"), [this] { ShowDetail(); });
+        return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true; // a label's mouse is its own, not the tile's
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 void AppInfo::CheckTitle()

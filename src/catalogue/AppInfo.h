@@ -72,6 +72,11 @@ public:
     bool IsUpdateItem() const { return m_IsUpdateItem; }
     QString DownloadURL() const { return m_DownloadURL; }
     QString Grade() const { return m_Grade; }
+    QString Description() const { return m_Description; }
+    QString UpdateDate() const { return m_UpdateDate; }
+    QString SaleCount() const { return m_SaleCount; }
+    QString URL() const { return m_URL; }
+    QString Price() const { return m_Price; }
     // 2 free not added, 3 free added, 4 paid not submitted, 5 paid submitted.
     qint32 GetAddState() const;
     // The detail page's address for this tile: URL, "&" and the query.

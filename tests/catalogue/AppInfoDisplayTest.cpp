@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -285,4 +286,23 @@ TEST_F(AppInfoDisplay, TerminateTwiceAndAMoveAfterItDoNothing)
     QTest::mouseMove(world.Box("picApp"), QPoint(5, 5));
     tile->RefreshAddButton(QString());
     SUCCEED();
+}
+
+TEST_F(AppInfoDisplay, MouseOnTheBackgroundIsRaisedToTheContainer)
+{
+    AppInfo *tile = world.Fill(TileRow());
+    QSignalSpy down(tile, &AppInfo::MouseDown);
+    QSignalSpy up(tile, &AppInfo::MouseUp);
+    QSignalSpy click(tile, &AppInfo::Click);
+    QTest::mouseClick(tile, Qt::LeftButton, Qt::ShiftModifier, QPoint(300, 75));
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.first().at(0).value<Qt::MouseButton>(), Qt::LeftButton);
+    EXPECT_EQ(down.first().at(1).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
+    EXPECT_EQ(down.first().at(2).toDouble(), 300.0);
+    EXPECT_EQ(down.first().at(3).toDouble(), 75.0);
+    EXPECT_EQ(up.count(), 1);
+    EXPECT_EQ(click.count(), 1);
+    // A press on a child is the child's.
+    QTest::mouseClick(world.Label("lblDate"), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(click.count(), 1);
 }
