@@ -1,6 +1,7 @@
 #include "TileWorld.h"
 #include "download/CDLTasks.h"
 #include "install/clsAddApp.h"
+#include "resources/Resources.h"
 #include "shared/modGlobal.h"
 #include "support/MsgBoxRecorder.h"
 #include "support/RarFixtures.h"
@@ -30,6 +31,7 @@ protected:
         TileRow row;
         row.id = id;
         row.downloadUrl = url;
+        row.image = Resources::Bytes(QStringLiteral("BILL"), QStringLiteral("CUSTOM"));
         return world.Fill(row);
     }
     QString Status() const { return world.Label("lblDownLoad")->text(); }
