@@ -29,3 +29,6 @@ QImage DesktopSheet(const QString &product, DesktopLook look = DesktopLook::Open
 
 // App tiles: each look of the add button, then a download connecting, at 46 % and paused.
 QImage TileSheet();
+// The app store page as opened, after a search, on the updates tab, and lower and scrolled to its end.
+enum class CatalogueLook { Opened, Search, Updates, Scrolled };
+QImage CatalogueSheet(CatalogueLook look = CatalogueLook::Opened);
