@@ -228,7 +228,7 @@ void AppList::Refresh()
             }
             rs->Close();
             m_tabBar->RefreshUI(start);
-            if (!self)
+            if (!self || m_terminated)
                 return;
         }
         RefreshUpdateTab();
@@ -328,7 +328,7 @@ void AppList::LoadAppList(qint16 Page)
         m_rsApp->SetPageSize(5);
         if (tag == UpdateTabTag) {
             RefreshUpdateTab();
-            if (!self)
+            if (!self || m_terminated)
                 return;
             if (m_tabBar->AllData().Find(UpdateTabName) < 0 && m_tabBar->AllData().Count() >= 1) {
                 m_tabBar->RefreshUI(1);
@@ -343,7 +343,7 @@ void AppList::LoadAppList(qint16 Page)
         ShowListState(1);
         m_Pagination->SetPagination(count, 5, 10);
         m_Pagination->RefreshUI(qMin<qint32>(Page, m_Pagination->PageCount()));
-        if (!self)
+        if (!self || m_terminated)
             return;
         m_Pagination->show();
     });

@@ -74,8 +74,8 @@ void AppList::ReloadOnePageData(qint16 Page)
         const bool onUpdates = m_tabBar->SelectItem() && m_tabBar->SelectItem()->Tag() == QStringLiteral("updatelist");
         for (int i = 1; i <= PageSize && !rs->Eof(); ++i) {
             FillTile(i, onUpdates, *rs);
-            if (!self)
-                return;
+            if (!self || m_terminated)
+                return; // closed while a report was with the host
             rs->MoveNext();
         }
         // Tiles made above have grown the list of boxes: the template is read again.
@@ -139,8 +139,8 @@ void AppList::FillTile(int i, bool onUpdates, Recordset &rs)
     } else if (group != NeverAddedGroup) {
         QPointer<AppList> self(this);
         added = IsUserApp(id); // a failure is reported to the host, which may close the page
-        if (!self || !tile)
-            throw OrbaError(91, QString(), QStringLiteral("Object variable or With block variable not set"));
+        if (!self || m_terminated || !tile)
+            return;
     }
     tile->SetIsAdded(added);
     tile->SetIsUpdateItem(onUpdates);

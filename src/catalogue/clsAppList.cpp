@@ -42,13 +42,15 @@ qint32 clsAppList::CreateTab(std::shared_ptr<HostTab> objTab)
         const QRect outer = frameWindow ? frameWindow->frameGeometry() : QRect();
         const double frameWidth = PixelsToTwip(outer.width()), frameHeight = PixelsToTwip(outer.height());
 
-        frmAppList *form = frmAppList::Load();
-        QPointer<frmAppList> page(form);
+        const QPointer<frmAppList> page = frmAppList::Load();
+        if (!page || page->Unloaded())
+            return; // the host closed it while it loaded
+        frmAppList *form = page.data();
         if (form->parentWidget() != frameWindow)
             form->setParent(frameWindow);
         form->move(form->x(), -form->height());
         form->Show();
-        if (!page)
+        if (!page || page->Unloaded())
             return; // closed while it was shown
         const double width = PixelsToTwip(form->width()), height = PixelsToTwip(form->height());
         form->move(TwipsToPixel((frameWidth - width) / 2), TwipsToPixel((frameHeight - height) / 2));

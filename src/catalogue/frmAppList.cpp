@@ -57,12 +57,12 @@ frmAppList *frmAppList::Instance()
     return qobject_cast<frmAppList *>(App().AppListWindow.data());
 }
 
-frmAppList *frmAppList::Load()
+QPointer<frmAppList> frmAppList::Load()
 {
     if (frmAppList *loaded = Instance())
         return loaded;
-    frmAppList *form = new frmAppList();
-    App().AppListWindow = form;
+    QPointer<frmAppList> form = new frmAppList();
+    App().AppListWindow = form.data();
     form->Form_Load();
     return form;
 }

@@ -16,10 +16,13 @@ public:
 
     // The loaded window of this thread, or nullptr.
     static frmAppList *Instance();
-    // The loaded window; when there is none, a new one is made and its load steps run.
-    static frmAppList *Load();
+    // The loaded window; when there is none, a new one is made and its load steps run. Null when
+    // the host destroyed it while it loaded.
+    static QPointer<frmAppList> Load();
 
     AppList *appList() const { return m_AppList; }
+    // True once the unload steps ran; the window is destroyed soon after.
+    bool Unloaded() const { return m_unloaded; }
     // Shows the window; an activation when it was not the active page.
     void Show();
 

@@ -84,6 +84,8 @@ void FakeTab::OpenItem(FuncViewItem *item, qint32 flags)
 void FakeTab::FireRaiseError(qint32 number, const QString &source, const QString &description)
 {
     m_host->record(m_object, "FireRaiseError", {number, source, description});
+    if (onRaiseError)
+        onRaiseError(number);
 }
 
 void FakeTab::RegisterWindow(QWidget *)

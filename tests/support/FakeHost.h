@@ -113,6 +113,8 @@ public:
 
     FuncViewPanel *itemView = nullptr; // what ItemView gives; unset on "Desktop": the host's real pane
     bool hasFrame = true;
+    // Runs after a report is recorded: a host may act on it (close the page that reported).
+    std::function<void(qint32 number)> onRaiseError;
 
 private:
     FakeHost *m_host;
