@@ -33,7 +33,10 @@ TEST_P(AppListFill, EveryPropertyFromItsColumnAndNullsGiveTheDefaults)
             {QStringLiteral("FOrderURL"), QStringLiteral("http://127.0.0.1:1/order")},
             {QStringLiteral("FPrice"), QStringLiteral("12.50")},
             {QStringLiteral("FIsFree"), 0},
-            {QStringLiteral("FRating"), 45}});
+            {QStringLiteral("FRating"), 45},
+            {QStringLiteral("FDescription"), QStringLiteral("一段描述")},
+            {QStringLiteral("FPopularity"), 77},
+            {QStringLiteral("FUpdateDate"), QStringLiteral("2024-05-12 09:30:00")}});
     // Every column null but the group and the order.
     ASSERT_TRUE(company->exec(QStringLiteral("insert into t_AP_Application (FGroupID, FOrderIndex) values (5, 2)")));
     AddApp(QStringLiteral("9003"), 5, QStringLiteral("四分"), 3, {{QStringLiteral("FRating"), 40}});
@@ -51,6 +54,11 @@ TEST_P(AppListFill, EveryPropertyFromItsColumnAndNullsGiveTheDefaults)
     EXPECT_EQ(full->OrderURL(), QStringLiteral("http://127.0.0.1:1/order"));
     EXPECT_FALSE(full->Free());
     EXPECT_EQ(full->Grade(), QStringLiteral("4.5"));
+    EXPECT_EQ(full->Description(), QStringLiteral("一段描述"));
+    EXPECT_EQ(full->SaleCount(), QStringLiteral("77"));
+    EXPECT_EQ(full->URL(), QStringLiteral("http://127.0.0.1:1/detail"));
+    EXPECT_EQ(full->UpdateDate(), QStringLiteral("2024-05-12")) << "yyyy-mm-dd";
+    EXPECT_EQ(full->Price(), QStringLiteral("12.50"));
     EXPECT_FALSE(full->IsAdded());
     EXPECT_FALSE(full->IsUpdateItem());
 
@@ -62,6 +70,12 @@ TEST_P(AppListFill, EveryPropertyFromItsColumnAndNullsGiveTheDefaults)
     EXPECT_EQ(nulls->OrderURL(), QString());
     EXPECT_FALSE(nulls->Free());
     EXPECT_EQ(nulls->Grade(), QStringLiteral("0"));
+    EXPECT_EQ(nulls->Description(), QString());
+    EXPECT_EQ(nulls->SaleCount(), QStringLiteral("0"));
+    EXPECT_EQ(nulls->URL(), QString());
+    EXPECT_EQ(nulls->UpdateDate(), QString());
+    EXPECT_EQ(nulls->Price(), QStringLiteral("0"));
+    EXPECT_FALSE(nulls->IsAdded()) << "app \"0\" is not the user's";
 
     EXPECT_EQ(list->Tile(3)->Grade(), QStringLiteral("4"));
     EXPECT_EQ(list->Tile(4)->Grade(), QStringLiteral("10"));
