@@ -1,4 +1,5 @@
 #include "DesktopEnv.h"
+#include "demohost/db/CompanyDb.h"
 #include "desktop/MyApp.h"
 #include "platform/registry/Registry.h"
 #include "shared/CDB.h"
@@ -6,6 +7,7 @@
 #include "shared/modGlobal.h"
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 DesktopEnv::DesktopEnv(const QString &product, const QString &version, int dataBaseType) : db(dataBaseType, true)
 {
@@ -58,6 +60,15 @@ void DesktopEnv::setRegistryValue(const QString &key, const QString &name, const
     QFile f(root() + QStringLiteral("/registry.ini"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(m_registryText.toUtf8());
+}
+
+void DesktopEnv::writeIcons(const QStringList &names)
+{
+    int colour = 0;
+    for (const QString &name : names) {
+        const QString letter = name.mid(name.startsWith(QLatin1String("Tab_")) ? 4 : 0, 1);
+        QImage::fromData(DrawAppPicture(letter, colour++, 32)).save(iconDir() + name + QStringLiteral(".ico"), "ICO");
+    }
 }
 
 MyApp &DesktopEnv::make(int w, int h, bool initialize)

@@ -28,6 +28,8 @@ public:
     QString iconDir() const { return installDir() + QStringLiteral("/Graphics/MainForm/"); }
 
     void setRegistryValue(const QString &key, const QString &name, const QString &value);
+    // Writes an icon file into the icon folder for each name ("<name>.ico"), as the host installs them.
+    void writeIcons(const QStringList &names);
     // Signs the host in as another product or version (before make).
     void setProduct(const QString &product, const QString &version = QStringLiteral("12.0"));
 

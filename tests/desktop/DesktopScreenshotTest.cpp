@@ -5,6 +5,8 @@
 #include "desktop/frmMyApp.h"
 #include "platform/funcview/FuncView.h"
 #include "desktop/DeskLine.h"
+#include "shared/OrbaConstants.h"
+#include "shared/modGlobal.h"
 #include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,6 +21,11 @@ TEST_P(DesktopScreenshot, PageInTheFrame)
 {
     const QString code = QString::fromLatin1(GetParam());
     DesktopEnv env(code, QStringLiteral("8.0"));
+    // The host's icons for its pages and some functions; the others show the desktop's default icon.
+    const QString edition = GetEditionRegKey(code);
+    if (!edition.isEmpty())
+        env.setRegistryValue(edition, Orba::RegValuePath, env.installDir());
+    env.writeIcons({"Tab_PendingRemind", "Tab_Warning", "Tab_Schedule", "Account", "Customer", "Voucher", "Ledger"});
     env.host.frameWidget()->show();
     clsMyApp entry;
     entry.CreateTab(env.host.tab);
