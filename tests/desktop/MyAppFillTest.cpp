@@ -5,6 +5,7 @@
 #include "shared/CDB.h"
 #include "shared/OrbaConstants.h"
 #include "widgets/ModGDIPlusPicture.h"
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -292,6 +293,42 @@ TEST_F(PanesTest, HostPageItemsFollowTheFunctionsAndKeepHeldItems)
     EXPECT_EQ(actions, QStringList({"1", "1", "1", "1", "1", "1", "2"}));
     EXPECT_EQ(item(0, QStringLiteral("OrbaBOSSRpt"))->Info("FOpenAction").toInt(), 0);
     EXPECT_TRUE(item(0, QStringLiteral("PendingRemind"))->Picture().isNull()) << "no such icon in the icon folder";
+}
+
+TEST_F(PanesTest, HostPageItemsTakeTheirCaptionsActionsAndIcons)
+{
+    // The host's own icons of its pages lie in the icon folder; the other four come from our resources.
+    for (const char *name : {"Tab_PendingRemind", "Tab_Warning", "Tab_Schedule"})
+        writeIcon(QLatin1String(name), Qt::darkRed);
+    open();
+    struct Row {
+        const char *name, *caption;
+        qint32 action;
+        QString icon; // the file the item's picture and ImagePath come from
+    } rows[] = {
+        {"SeqBook", "序时簿", 1, env->tempDir() + "/$SeqBook.ico"},
+        {"BaseInfo", "基础资料", 1, env->tempDir() + "/$BaseInfo.ico"},
+        {"Report", "报表", 1, env->tempDir() + "/$Report.ico"},
+        {"PendingRemind", "待办事项", 1, app->PicPath() + "Tab_PendingRemind.ico"},
+        {"Warning", "预警", 1, app->PicPath() + "Tab_Warning.ico"},
+        {"Schedule", "日程计划", 1, app->PicPath() + "Tab_Schedule.ico"},
+        {"OrbaBOSSRpt", "老板报表", 2, env->tempDir() + "/$BOSSREPORT.ico"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        FvItem *it = item(0, QLatin1String(r.name));
+        ASSERT_NE(it, nullptr);
+        EXPECT_EQ(it->Name(), QLatin1String(r.name));
+        EXPECT_EQ(it->Caption(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(it->OpenAction(), r.action);
+        EXPECT_FALSE(it->Picture().isNull());
+        EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(it->ImagePath())), QDir::cleanPath(r.icon));
+        EXPECT_EQ(it->Info("ImagePath").toString(), it->ImagePath());
+        EXPECT_EQ(it->Info("FID").toString(), QLatin1String(r.name));
+        EXPECT_EQ(it->Info("FOpenAction"), QVariant(0));
+    }
+    EXPECT_EQ(keys(0).mid(keys(0).size() - 7), Seven) << "after the functions, in the table's order";
+    EXPECT_TRUE(reports().empty());
 }
 
 TEST_F(PanesTest, AccountingItemsForProductsWithoutTabs)
