@@ -43,6 +43,10 @@ int main(int argc, char **argv)
                                                       DesktopSheet(QStringLiteral("PXD-01"), DesktopLook::Shortcut))},
         {"desktop-PXA-03-delete.png", Sheet::Titled(QStringLiteral("Desktop, PXA-03, delete mode of the second pane"),
                                                     DesktopSheet(QStringLiteral("PXA-03"), DesktopLook::DeletePane1))},
+        {"desktop-PXD-01-delete.png", Sheet::Titled(QStringLiteral("Desktop, PXD-01, delete mode of the second pane"),
+                                                    DesktopSheet(QStringLiteral("PXD-01"), DesktopLook::DeletePane1))},
+        {"desktop-PXA-03-shortcut.png", Sheet::Titled(QStringLiteral("Desktop, PXA-03, shortcut mode"),
+                                                      DesktopSheet(QStringLiteral("PXA-03"), DesktopLook::Shortcut))},
     };
     int failed = 0;
     for (const Page &page : pages) {
