@@ -144,7 +144,9 @@ void frmAppList::Form_Resize()
 
 bool frmAppList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && !m_unloaded && Holds(watched)
+    // Keys of this window's controls; a pop-up (the tab bar's Others menu) is a window of its own.
+    if (event->type() == QEvent::KeyPress && !m_unloaded && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == window() && Holds(watched)
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         close();
         return true;

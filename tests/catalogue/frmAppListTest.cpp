@@ -10,6 +10,8 @@
 #include "widgets/NaviBar.h"
 #include "widgets/Pagination.h"
 #include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QLineEdit>
@@ -106,6 +108,15 @@ TEST_P(PageWindow, EscFromTheSearchBoxClosesTheWindow)
     App().DeletedAppIDs = QStringLiteral("1001|");
     ASSERT_TRUE(Open());
     EXPECT_TRUE(App().DeletedAppIDs.isEmpty()) << "cleared by the load";
+}
+
+TEST_P(PageWindow, EscInTheTabBarsMenuClosesOnlyTheMenu)
+{
+    AppList *list = Open();
+    ASSERT_TRUE(list);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->tabBar()->OthersMenu(), &esc);
+    EXPECT_TRUE(frmAppList::Instance()) << "the pop-up is a window of its own";
 }
 
 TEST_P(PageWindow, MessageFromTheHostShowsTheTileAsNotAdded)
