@@ -305,3 +305,8 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
     App().objTab.reset();
     return code;
 }
+
+std::unique_ptr<StoreServer> StartDemoStore(const QString &workspaceDir, HostLogin &login)
+{
+    return StartStore(workspaceDir, login);
+}

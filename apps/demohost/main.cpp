@@ -1,13 +1,19 @@
 // orba-host: the demo host. "orba-host --demo [--dir DIR] [--product CODE] [COMMAND ARGS...]"
-// makes (or reuses) a demo workspace and then runs the command, if any.
+// makes (or reuses) a demo workspace and then runs the command; without one it opens the host
+// window, and "tour OUTDIR" drives that window as a person would.
 #include "InstallCommands.h"
 #include "demohost/demo/DemoWorkspace.h"
+#include "window/DemoTour.h"
+#include "window/HostWindow.h"
+
+#include "platform/picture/SongFont.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStringList>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -20,18 +26,47 @@ int usage(const QString &problem)
 {
     if (!problem.isEmpty())
         out(stderr, QStringLiteral("orba-host: ") + problem);
-    out(stderr, QStringLiteral("usage: orba-host --demo [--dir DIR] [--product CODE] [add APPID | refresh-default | refresh-integrated]"));
+    out(stderr, QStringLiteral("usage: orba-host --demo [--dir DIR] [--product CODE] [add APPID | refresh-default | "
+                               "refresh-integrated | tour OUTDIR]"));
     return 2;
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The window and the tour need a display; the headless commands run on any machine.
+bool WantsWindow(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--dir" || a == "--product") {
+            ++i;
+            continue;
+        }
+        if (a == "--demo")
+            continue;
+        return a == "tour";
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // No display needed for the workspace and the commands.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    const bool window = WantsWindow(argc, argv);
+    if (window && !HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        out(stderr, QStringLiteral("orba-host: no display (DISPLAY is not set); the window needs one, "
+                                   "for example: xvfb-run -a orba-host --demo tour OUTDIR"));
+        return 3;
+    }
+    if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !HasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The page browser's web engine refuses its sandbox for root.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Web views need the shared GL contexts set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -68,7 +103,16 @@ int main(int argc, char *argv[])
     out(stdout, QStringLiteral("ORBA_REGISTRY=") + QString::fromLocal8Bit(qgetenv("ORBA_REGISTRY")));
     std::fflush(stdout);
 
-    if (args.isEmpty())
-        return 0;
+    if (args.isEmpty() || args.first() == QLatin1String("tour")) {
+        QApplication::setFont(SongFont(10.5));
+        HostWindow host(workspace);
+        if (args.isEmpty()) {
+            host.show();
+            return QApplication::exec();
+        }
+        if (args.size() != 2)
+            return usage(QStringLiteral("tour takes one folder for its screenshots"));
+        return RunDemoTour(host, args.at(1));
+    }
     return RunInstallCommand(workspace.dir(), args);
 }

@@ -46,7 +46,10 @@ std::shared_ptr<HostLogin> DemoFrame::Login() { return m_login; }
 
 void DemoFrame::FireRaiseError(qint32 number, const QString &source, const QString &description)
 {
-    WriteLine(stderr, ErrorLine(QStringLiteral("Frame"), number, source, description));
+    const QString line = ErrorLine(QStringLiteral("Frame"), number, source, description);
+    WriteLine(stderr, line);
+    if (m_view)
+        m_view->ShowError(line);
 }
 
 QString DemoFrame::ErrorLine(const QString &where, qint32 number, const QString &source, const QString &description)

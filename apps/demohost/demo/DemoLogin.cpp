@@ -36,7 +36,15 @@ bool DemoLogin::WriteIni(const QString &path) const
 
 void DemoLogin::ShowLogin(QVariant &result)
 {
-    // The demo host has no sign-in window; the user stays who the INI file says.
-    std::fprintf(stderr, "orba-host: sign-in is not available in the demo host\n");
+    if (m_signIn) {
+        Values changed = m_v;
+        const bool signedIn = m_signIn(changed);
+        if (signedIn)
+            m_v = changed;
+        result = signedIn;
+        return;
+    }
+    // Without a window the user stays who the INI file says.
+    std::fprintf(stderr, "orba-host: sign-in is not available without the host window\n");
     result = false;
 }

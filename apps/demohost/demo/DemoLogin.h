@@ -2,6 +2,7 @@
 #include "host/HostLogin.h"
 
 #include <QString>
+#include <functional>
 
 // The demo host's login, read once from the "[Login]" section of an INI file:
 // ProductID, ProductVersion, ClientUserID, ServiceAccount, ServiceSession, ConnectString,
@@ -32,7 +33,11 @@ public:
     QString AppPlatPath() const override { return m_v.appPlatPath; }
     qint32 DataBaseType() const override { return m_v.dataBaseType; }
     void ShowLogin(QVariant &result) override;
+    // The window's sign-in: it may change the account and the session; False when cancelled.
+    using SignIn = std::function<bool(Values &values)>;
+    void setSignIn(SignIn signIn) { m_signIn = std::move(signIn); }
 
 private:
     Values m_v;
+    SignIn m_signIn;
 };

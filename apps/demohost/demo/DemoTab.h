@@ -5,14 +5,16 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class DemoFrame;
 
-// A page of the demo host ("Desktop", "BaseInfo", "SeqBook", "Report"). No windows yet: refreshes
-// are counted, opened apps and items are told on standard output, errors go to standard error.
+// A page of the demo host ("Desktop", "BaseInfo", "SeqBook", "Report"): refreshes are counted,
+// opened apps and items are told on standard output, errors on standard error, and both in the
+// frame's window when one shows the host.
 class DemoTab : public HostTab {
 public:
     DemoTab(QString name, std::weak_ptr<DemoFrame> frame) : m_name(std::move(name)), m_frame(std::move(frame)) {}
@@ -33,6 +35,9 @@ public:
     QList<QPointer<QWidget>> windows() const { return m_windows; }
 
 private:
+    // A line to the stream and, when a window shows the host, to the window.
+    void tell(FILE *stream, const QString &line);
+
     QString m_name;
     std::weak_ptr<DemoFrame> m_frame;
     FuncViewPanel *m_itemView = nullptr;
