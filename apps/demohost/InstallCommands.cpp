@@ -158,7 +158,8 @@ std::optional<InstallArgs> ParseArguments(const QStringList &args)
 
 // Writes the seed's packages and starts the local store on them, its port written into the
 // catalogue's addresses. Null (with the reason printed) when it cannot.
-std::unique_ptr<StoreServer> StartStore(const QString &workspaceDir, HostLogin &login)
+std::unique_ptr<StoreServer> StartStore(const QString &workspaceDir, HostLogin &login,
+                                        int preferredPort = DemoStore::kDefaultPort)
 {
     CDB db;
     if (!db.OpenConn(login.ConnectString())) {
@@ -171,8 +172,8 @@ std::unique_ptr<StoreServer> StartStore(const QString &workspaceDir, HostLogin &
 
     // The seed's addresses name the store's default port; another port is written into them.
     auto store = std::make_unique<StoreServer>(packages);
-    int port = store->Start(QStringLiteral("127.0.0.1"), DemoStore::kDefaultPort);
-    if (port < 0)
+    int port = store->Start(QStringLiteral("127.0.0.1"), preferredPort);
+    if (port < 0 && preferredPort != 0)
         port = store->Start(QStringLiteral("127.0.0.1"), 0);
     if (port < 0) {
         line(stderr, QStringLiteral("orba-host: the local store could not start on 127.0.0.1"));
@@ -306,7 +307,7 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
     return code;
 }
 
-std::unique_ptr<StoreServer> StartDemoStore(const QString &workspaceDir, HostLogin &login)
+std::unique_ptr<StoreServer> StartDemoStore(const QString &workspaceDir, HostLogin &login, int preferredPort)
 {
-    return StartStore(workspaceDir, login);
+    return StartStore(workspaceDir, login, preferredPort);
 }

@@ -27,7 +27,7 @@ int usage(const QString &problem)
     if (!problem.isEmpty())
         out(stderr, QStringLiteral("orba-host: ") + problem);
     out(stderr, QStringLiteral("usage: orba-host --demo [--dir DIR] [--product CODE] [add APPID | refresh-default | "
-                               "refresh-integrated | tour OUTDIR]"));
+                               "refresh-integrated | tour OUTDIR [LASTSTEP]]"));
     return 2;
 }
 
@@ -110,9 +110,11 @@ int main(int argc, char *argv[])
             host.show();
             return QApplication::exec();
         }
-        if (args.size() != 2)
-            return usage(QStringLiteral("tour takes one folder for its screenshots"));
-        return RunDemoTour(host, args.at(1));
+        bool numeric = true;
+        const int lastStep = args.size() == 3 ? args.at(2).toInt(&numeric) : 0;
+        if ((args.size() != 2 && args.size() != 3) || !numeric || lastStep < 0)
+            return usage(QStringLiteral("tour takes a folder for its screenshots and, optionally, the last step to run"));
+        return RunDemoTour(host, args.at(1), lastStep);
     }
     return RunInstallCommand(workspace.dir(), args);
 }

@@ -33,6 +33,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,7 +50,7 @@ void say(FILE *stream, const QString &text)
 
 class Tour {
 public:
-    Tour(HostWindow &host, const QString &outDir) : m_host(host), m_out(outDir) {}
+    Tour(HostWindow &host, const QString &outDir, int lastStep) : m_host(host), m_out(outDir), m_lastStep(lastStep) {}
 
     int Run();
 
@@ -101,6 +103,7 @@ private:
     HostWindow &m_host;
     QDir m_out;
     int m_step = 0;
+    int m_lastStep = 0; // 0: all
     QString m_why;
     QString m_appId, m_caption, m_keyword;
     int m_pane = -1;
@@ -151,6 +154,10 @@ bool Tour::step(const QString &key, const QString &name, const std::function<boo
 {
     ++m_step;
     m_why.clear();
+    if (m_lastStep > 0 && m_step > m_lastStep) {
+        say(stdout, QStringLiteral("tour: step %1 (%2) not run: asked to stop after step %3").arg(m_step).arg(name).arg(m_lastStep));
+        return true;
+    }
     const bool ok = body();
     shot(key);
     if (!ok) {
@@ -440,15 +447,17 @@ bool Tour::detailOperate()
     QTimer::singleShot(0, [&] {
         frmBrowser *browser = nullptr;
         auto found = [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
+            for (QWidget *w : QApplication::allWidgets())
                 if (auto *b = qobject_cast<frmBrowser *>(w); b && b->isVisible() && !b->IsUnloaded())
                     browser = b;
             return browser != nullptr;
         };
-        QPointF centre;
-        bool located = false;
+        // The page answers asynchronously; its answer is kept beyond this step's scope.
+        auto answer = std::make_shared<std::optional<QPointF>>();
         if (!waitFor(found, 20000)) {
             why = QStringLiteral("no detail page opened");
+        } else if (browser->activateWindow(), !QTest::qWaitForWindowActive(browser)) {
+            why = QStringLiteral("the detail page did not become the active window");
         } else if (!waitFor(
                        [&] {
                            if (!browser || !browser->AppBrowser())
@@ -456,18 +465,19 @@ bool Tour::detailOperate()
                            browser->AppBrowser()->View()->page()->runJavaScript(
                                QStringLiteral("(function(){var a=document.getElementById('operate');if(!a)return null;"
                                               "var r=a.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()"),
-                               [&](const QVariant &v) {
+                               [answer](const QVariant &v) {
                                    const QVariantList xy = v.toList();
-                                   if (xy.size() == 2) {
-                                       centre = QPointF(xy[0].toDouble(), xy[1].toDouble());
-                                       located = true;
-                                   }
+                                   if (xy.size() == 2)
+                                       *answer = QPointF(xy[0].toDouble(), xy[1].toDouble());
                                });
-                           QTest::qWait(100);
-                           return located;
+                           QTest::qWait(200);
+                           return answer->has_value();
                        },
                        30000)) {
-            why = QStringLiteral("the detail page shows no OperateApp link");
+            why = QStringLiteral("the detail page %1 shows no OperateApp link")
+                      .arg(browser && browser->AppBrowser() ? browser->AppBrowser()->LocationURL() : QString());
+            if (browser)
+                browser->grab().save(m_out.filePath(QStringLiteral("detail.png")));
         } else {
             QApplication::processEvents();
             browser->grab().save(m_out.filePath(QStringLiteral("detail.png")));
@@ -475,11 +485,14 @@ bool Tour::detailOperate()
             if (!surface)
                 surface = browser->AppBrowser()->View();
             QPointer<frmBrowser> watched(browser);
-            click(surface, centre.toPoint());
+            click(surface, answer->value().toPoint());
             operated = waitFor([&] { return !watched || watched->IsUnloaded() || !watched->isVisible(); }, 20000);
             if (!operated)
                 why = QStringLiteral("the detail page stayed open after OperateApp");
         }
+        // A page left open would keep its modal loop, and the tour, waiting.
+        if (!operated && browser && !browser->IsUnloaded())
+            browser->Unload();
         done = true;
     });
     click(title);
@@ -498,8 +511,8 @@ bool Tour::detailOperate()
 
 } // namespace
 
-int RunDemoTour(HostWindow &host, const QString &outDir)
+int RunDemoTour(HostWindow &host, const QString &outDir, int lastStep)
 {
-    Tour tour(host, outDir);
+    Tour tour(host, outDir, lastStep);
     return tour.Run();
 }

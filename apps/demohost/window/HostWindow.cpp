@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 #include "demohost/InstallCommands.h"
+#include "demohost/db/DemoStore.h"
 #include "demohost/demo/DemoData.h"
 #include "demohost/demo/DemoDesktop.h"
 #include "demohost/demo/DemoLogin.h"
@@ -109,7 +110,10 @@ HostWindow::HostWindow(const DemoWorkspace &workspace, QWidget *parent)
     // The library's failures on the host's pages are reported to the "Desktop" page until a page opens.
     App().objTab = desktopPage();
     App().DataBaseType = login->DataBaseType();
-    m_store = StartDemoStore(m_workspaceDir, *login);
+    // ORBA_DEMO_STORE_PORT=0 keeps the demo's port free (the tests use it).
+    bool portSet = false;
+    const int port = qEnvironmentVariableIntValue("ORBA_DEMO_STORE_PORT", &portSet);
+    m_store = StartDemoStore(m_workspaceDir, *login, portSet ? port : DemoStore::kDefaultPort);
     if (!m_store)
         ShowError(QStringLiteral("orba-host: the local store could not start"));
     else
