@@ -1,6 +1,6 @@
 // orba-host: the demo host. "orba-host --demo [--dir DIR] [--product CODE] [COMMAND ARGS...]"
-// makes (or reuses) a demo workspace and then runs the command; without one it opens the host
-// window, and "tour OUTDIR" drives that window as a person would.
+// makes (or reuses) a demo workspace and then runs the command ("workspace" only makes it); without
+// one it opens the host window, and "tour OUTDIR" drives that window as a person would.
 #include "InstallCommands.h"
 #include "demohost/demo/DemoWorkspace.h"
 #include "window/DemoTour.h"
@@ -26,7 +26,7 @@ int usage(const QString &problem)
 {
     if (!problem.isEmpty())
         out(stderr, QStringLiteral("orba-host: ") + problem);
-    out(stderr, QStringLiteral("usage: orba-host --demo [--dir DIR] [--product CODE] [add APPID | refresh-default | "
+    out(stderr, QStringLiteral("usage: orba-host --demo [--dir DIR] [--product CODE] [workspace | add APPID | refresh-default | "
                                "refresh-integrated | tour OUTDIR [LASTSTEP]]"));
     return 2;
 }
@@ -42,13 +42,15 @@ bool WantsWindow(int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--dir" || a == "--product") {
-            ++i;
+            if (++i >= argc)
+                return false; // a usage error, told without a display
             continue;
         }
         if (a == "--demo")
             continue;
         return a == "tour";
     }
+    // No command: the window.
     return true;
 }
 
@@ -103,6 +105,8 @@ int main(int argc, char *argv[])
     out(stdout, QStringLiteral("ORBA_REGISTRY=") + QString::fromLocal8Bit(qgetenv("ORBA_REGISTRY")));
     std::fflush(stdout);
 
+    if (args.value(0) == QLatin1String("workspace"))
+        return args.size() == 1 ? 0 : usage(QStringLiteral("workspace takes no arguments"));
     if (args.isEmpty() || args.first() == QLatin1String("tour")) {
         QApplication::setFont(SongFont(10.5));
         HostWindow host(workspace);

@@ -184,7 +184,7 @@ TEST(DemoWorkspace, OrbaHostCommandMakesAndReusesTheWorkspace)
     const QString dir = tmp.filePath("ws");
     for (const char *expected : {"made company database", "reused company database"}) {
         QProcess p;
-        p.start(exe, {"--demo", "--dir", dir, "--product", "PXC-01"});
+        p.start(exe, {"--demo", "--dir", dir, "--product", "PXC-01", "workspace"});
         ASSERT_TRUE(p.waitForFinished(30000));
         const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
         EXPECT_EQ(p.exitCode(), 0) << out.toStdString();

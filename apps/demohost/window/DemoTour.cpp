@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,11 +174,13 @@ void Tour::shot(const QString &name)
     const QString file = QStringLiteral("%1-%2.png").arg(m_step, 2, 10, QLatin1Char('0')).arg(name);
     QApplication::processEvents();
     m_host.grab().save(m_out.filePath(file));
-    // The page windows on their own, for the README and for review.
-    if (catalogue())
-        frmAppList::Instance()->grab().save(m_out.filePath(QStringLiteral("catalogue.png")));
-    if (desktop())
-        frmMyApp::Loaded()->grab().save(m_out.filePath(QStringLiteral("desktop.png")));
+    // The page windows on their own as first shown, for the README.
+    const QString cataloguePng = m_out.filePath(QStringLiteral("catalogue.png"));
+    if (catalogue() && !QFileInfo::exists(cataloguePng))
+        frmAppList::Instance()->grab().save(cataloguePng);
+    const QString desktopPng = m_out.filePath(QStringLiteral("desktop.png"));
+    if (desktop() && !QFileInfo::exists(desktopPng))
+        frmMyApp::Loaded()->grab().save(desktopPng);
 }
 
 bool Tour::command(const QString &actionName)
