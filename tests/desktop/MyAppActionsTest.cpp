@@ -186,6 +186,21 @@ TEST_F(Actions, MenuEntriesFollowTheSelectionAndTheTab)
         << "pane 0 deletes only on the other-apps tab";
 }
 
+namespace {
+class ActionsWithoutTabs : public Actions {
+protected:
+    QString product() const override { return QStringLiteral("PXA-03"); }
+};
+} // namespace
+
+TEST_F(ActionsWithoutTabs, PaneZeroNeverOffersDelete)
+{
+    // The hidden bar never selects the other-apps tab.
+    ASSERT_EQ(keys(0), QStringList({"EnterVoucher", "LookLdg", "EditAcct", "Balance"}));
+    EXPECT_EQ(menuOn(0, "EditAcct", -1), QStringList({"打开应用", "创建快捷方式", "删除 (off)"}));
+    EXPECT_EQ(menuOn(1, "HX_Contract", -1), QStringList({"打开应用", "创建快捷方式", "删除"}));
+}
+
 TEST_F(Actions, MenuLinkOnlyPutsOn)
 {
     menuOn(1, "HX_Contract", 1);
