@@ -82,9 +82,10 @@ void DeleteUserApp(FuncViewItem *item)
     const std::shared_ptr<HostData> data = frame->Data();
     if (!data)
         throw notSet();
+    // Read before the host's call: the host may refill the page and so delete the item meanwhile.
+    const QVariant appId = item->Info(QStringLiteral("FID"));
     if (data->RemoveDeskItem(item))
-        db().Execute(QStringLiteral("delete from t_AP_UserApp where FUserID=? and FAppID=?"),
-                     {GetUserID(), item->Info(QStringLiteral("FID"))});
+        db().Execute(QStringLiteral("delete from t_AP_UserApp where FUserID=? and FAppID=?"), {GetUserID(), appId});
 }
 
 void DeleteUserAppItem(FuncViewItem *item)
