@@ -199,15 +199,18 @@ void MyApp::toggleDeskItem(FuncView *pane, FuncViewItem *item)
     const bool onDesk = Variant::ToBool(Variant::IfNull(item->Info(ExistsDesk), 0));
     std::shared_ptr<HostData> data = DesktopHost::Data();
     const bool changed = onDesk ? data->RemoveDeskItem(item) : data->AddDeskItem(item);
-    if (!self || !holds(livePane, item))
+    if (!self)
         return;
+    // The host's desktop changed whether or not the pane still holds the item (a refill inside the
+    // host's call); the refresh does not use the item.
     if (changed) {
-        RefreshHostPages(item, false);
-        if (!self || !holds(livePane, item))
+        RefreshHostPages(nullptr, false);
+        if (!self)
             return;
     }
-    // The mark follows the click even when the host refused.
-    item->SetInfo(ExistsDesk, onDesk ? 0 : 1);
+    // The mark follows the click even when the host refused; a refilled pane has its own marks.
+    if (holds(livePane, item))
+        item->SetInfo(ExistsDesk, onDesk ? 0 : 1);
 }
 
 void MyApp::deleteItem(FuncView *pane, FuncViewItem *item, bool bConfirm)
@@ -242,13 +245,17 @@ void MyApp::deleteItem(FuncView *pane, FuncViewItem *item, bool bConfirm)
         QString id;
         ~QueueOnExit() { queueDeletedApp(id); }
     } queue{appId};
-    if (!alive())
+    if (!self || !livePane)
         return;
-    // In pane 2 a refusal of the second removal keeps the item and refreshes nothing.
-    if (index == 2 && (!data->RemoveDeskItem(item) || !alive()))
-        return;
-    RefreshHostPages(item, true);
-    if (alive())
+    // In pane 2 a refusal of the second removal keeps the item and refreshes nothing. A refill inside
+    // the host's call leaves the pane's item of that key to be removed, and no item to hand over.
+    if (index == 2) {
+        FuncViewItem *current = holds(livePane, item) ? item : livePane->Items().Item(key);
+        if (!current || !data->RemoveDeskItem(current) || !self || !livePane)
+            return;
+    }
+    RefreshHostPages(nullptr, true);
+    if (self && livePane)
         livePane->Items().Remove(key);
 }
 

@@ -176,6 +176,27 @@ TEST_F(Actions, PaneTwoKeepsTheItemWhenTheSecondRemovalFails)
     EXPECT_TRUE(reports().empty());
 }
 
+TEST_F(Actions, AHostThatRefillsThePanesDuringItsRemovalStillGetsItsRefreshes)
+{
+    // The host answers the removal after the app panes were read again (a refill inside its call).
+    host().data->removeDeskItem = [this](FuncViewItem *) {
+        app->FillHXApp();
+        return true;
+    };
+    item(1, "HX_Contract")->SetInfo(QStringLiteral("ExistsDesk"), 1);
+    host().clearCalls();
+    MyAppProbe::DoItemAction(*app, app->fv[1], item(1, "HX_Contract"), 1, false);
+    EXPECT_EQ(refreshes(), QStringList({"Page:Desktop"})) << "the shortcut left the host's desktop";
+
+    host().clearCalls();
+    MyAppProbe::DoItemAction(*app, app->fv[1], item(1, "HX_Contract"), 2, false);
+    EXPECT_EQ(userApps(), QStringLiteral("1007,1009"));
+    EXPECT_EQ(refreshes(), AllPages);
+    EXPECT_TRUE(keys(1).isEmpty()) << "the deleted app's item leaves the pane";
+    EXPECT_EQ(App().DeletedAppIDs, QStringLiteral("1004|"));
+    EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(Actions, MenuEntriesFollowTheSelectionAndTheTab)
 {
     EXPECT_EQ(menuOn(1, "HX_Contract", -1), QStringList({"打开应用", "创建快捷方式", "删除"}));
