@@ -160,7 +160,8 @@ void AppInfo::DrawGradeStars()
 {
     bool numeric = false;
     const double grade = m_Grade.trimmed().toDouble(&numeric);
-    if (!numeric)
+    // The parser also takes "nan" and "inf", which are no grade.
+    if (!numeric || !std::isfinite(grade))
         return;
     CMemoryDC dc;
     dc.CreateFromPicture(Bitmap("star"));

@@ -128,14 +128,20 @@ TEST_F(AppInfoDisplay, GradesDrawFullHalfAndEmptyStars)
 
 TEST_F(AppInfoDisplay, AGradeThatIsNoNumberLeavesTheStarsDrawnBefore)
 {
+    // Texts a number parser may read as a value: none of them is a grade.
+    for (const char *text : {"abc", "", "nan", "inf", "-inf", "infinity"}) {
+        SCOPED_TRACE(text);
+        TileRow row;
+        row.grade = "10";
+        AppInfo *tile = world.Fill(row);
+        tile->SetGrade(QString::fromLatin1(text));
+        tile->RefreshUI();
+        const QImage stars = world.Box("picComment")->Image();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(CellIs(stars, i, Full)) << i;
+    }
+
     TileRow row;
-    row.grade = "10";
-    AppInfo *tile = world.Fill(row);
-    tile->SetGrade("abc");
-    tile->RefreshUI();
-    const QImage stars = world.Box("picComment")->Image();
-    for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(CellIs(stars, i, Full)) << i;
 
     row.grade = "abc";
     world.Fill(row);
