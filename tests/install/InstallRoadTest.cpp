@@ -350,11 +350,13 @@ TEST(InstallRoadProgress, DownRateCarriesTheTasksSizes)
                                  {RarFixtures::File(QStringLiteral("config.xml"), InstallEnv::ConfigXml(Id, Caption)),
                                   RarFixtures::File(QStringLiteral("big.bin"), big)}),
                    Id});
-    // The body comes in pieces with pauses between them, so that the rate is seen mid-transfer.
-    r.env.store().Server().SetSlowBody(8 * 1024 * 1024);
+    // The body trickles a byte at a time until the first rate has come, so that it is seen mid-transfer
+    // however slowly this side runs; then the rest comes at once.
+    r.env.store().Server().SetSlowBody(10);
     std::vector<std::array<qint32, 3>> rates;
     QObject::connect(&r.env.add(), &clsAddApp::DownRate, [&](qint32 size, qint32 down, qint32 speed) {
         rates.push_back({size, down, speed});
+        r.env.store().Server().SetSlowBody(0);
     });
     ASSERT_TRUE(r.env.install(Id).ok);
     ASSERT_FALSE(rates.empty());
