@@ -176,22 +176,38 @@ TEST_F(HttpRequestTest, TotalTimeoutEndsASlowButSteadyAnswer)
     EXPECT_TRUE(e.startsWith(QLatin1String("Operation timed out"))) << e.toStdString();
 }
 
+// The abort comes once the server holds the request, so the send is surely under way however
+// slowly either thread runs.
 TEST_F(HttpRequestTest, AbortFromAnotherThreadEndsTheSend)
 {
-    const QString url = store.AddPackage(QStringLiteral("a.rar"), 10);
-    store.Server().SetStall(true);
+    httplib::Server server;
+    std::atomic<bool> arrived{false};
+    std::atomic<bool> release{false};
+    server.Get("/x", [&](const httplib::Request &, httplib::Response &res) {
+        arrived = true;
+        for (int waited = 0; !release && waited < 120000; waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        res.set_content("late", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listener([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
     HttpRequest r;
-    r.open(QStringLiteral("GET"), url);
-    std::atomic<bool> sending{false};
+    r.open(QStringLiteral("GET"), QStringLiteral("http://127.0.0.1:%1/x").arg(port));
     std::thread aborter([&] {
-        while (!sending)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int waited = 0; !arrived && waited < 120000; waited += 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         r.abort();
     });
-    sending = true;
     const QString e = errorOf([&] { r.send(); });
     aborter.join();
+    release = true;
+    server.stop();
+    listener.join();
+    EXPECT_TRUE(arrived);
     EXPECT_EQ(e, QStringLiteral("The request was aborted"));
 }
 
