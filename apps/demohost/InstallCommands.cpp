@@ -290,7 +290,12 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
     workspace.ApplyEnvironment();
     const std::shared_ptr<DemoFrame> frame = workspace.OpenHost();
     const std::shared_ptr<HostLogin> login = frame->Login();
-    const std::unique_ptr<StoreServer> store = StartStore(workspace.dir(), *login);
+    // ORBA_DEMO_STORE_PORT=0 keeps the demo's port free, as for the window (the tests use it): the
+    // store's socket shares a port, so two hosts on the demo's port would split each other's downloads.
+    bool portSet = false;
+    const int port = qEnvironmentVariableIntValue("ORBA_DEMO_STORE_PORT", &portSet);
+    const std::unique_ptr<StoreServer> store
+        = StartStore(workspace.dir(), *login, portSet ? port : DemoStore::kDefaultPort);
     if (!store)
         return 1;
 

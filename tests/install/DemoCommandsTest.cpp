@@ -27,6 +27,8 @@ HostRun OrbaHost(const QString &dir, const QStringList &command)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("ORBA_REGISTRY"));
+    // A store of its own on a free port: hosts of other tests (or a demo) run at the same time.
+    env.insert(QStringLiteral("ORBA_DEMO_STORE_PORT"), QStringLiteral("0"));
     env.remove(QStringLiteral("TEMP"));
     env.insert(QStringLiteral("TEMP"), dir + QStringLiteral("/tmp"));
     QDir().mkpath(dir + QStringLiteral("/tmp"));
@@ -63,6 +65,8 @@ TEST(DemoCommands, AddInstallsAFreeAppOfTheSeed)
     const HostRun run = OrbaHost(dir.path(), {QStringLiteral("add"), QStringLiteral("1001")});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Completed: 1001 installed"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("local store: http://127.0.0.1:")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("local store: http://127.0.0.1:18620 "))) << run.out.toStdString();
     const QString app = dir.path() + QStringLiteral("/AppPlat/AppService/1001");
     EXPECT_TRUE(QFile::exists(app + QStringLiteral("/config.xml")));
     EXPECT_TRUE(QFile::exists(app + QStringLiteral("/bin/attend.exe")));
