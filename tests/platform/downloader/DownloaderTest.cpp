@@ -245,7 +245,10 @@ TEST_F(DownloaderTest, AReplacedRunsWaitingEventsAreDropped)
     Events ev(d);
     d.Prepare(small, target.path());
     d.Start();
-    QThread::msleep(500); // the transfer ends; nothing is delivered while we do not process events
+    // The transfer ends (its file is there); nothing is delivered while we do not process events.
+    for (int waited = 0; !QFile::exists(path(QStringLiteral("small.rar"))) && waited < 60000; waited += 5)
+        QThread::msleep(5);
+    ASSERT_TRUE(QFile::exists(path(QStringLiteral("small.rar"))));
     store.Server().SetSlowBody(20000);
     d.Prepare(big, target.path());
     d.Start();
