@@ -1,0 +1,209 @@
+// The user-interface thread's responsiveness while five installs (as five tiles start them) download
+// 16 MB packages each from the local store at full loopback speed and then unpack: the lateness of a
+// 1 ms timer on that thread, worst and 99th percentile, against the same timer with nothing going on,
+// in one run. Goals: worst under one frame (16 ms), 99th percentile within 2 ms of idle.
+#include "download/CDLTasks.h"
+#include "install/clsAddApp.h"
+#include "rarpack/RarWriter.h"
+#include "shared/modGlobal.h"
+#include "support/FakeHost.h"
+#include "support/StoreFixture.h"
+#include "support/TempCompanyDb.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr qint64 MB = 1024 * 1024;
+constexpr int kApps = 5;
+
+QString AppIdOf(int i) { return QStringLiteral("L%1").arg(i); }
+
+std::string RandomBytes(qint64 size, quint64 seed)
+{
+    std::string s(static_cast<size_t>(size), '\0');
+    quint64 x = 0x9E3779B97F4A7C15ull ^ seed;
+    auto *words = reinterpret_cast<quint64 *>(s.data());
+    for (size_t i = 0; i < s.size() / 8; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        words[i] = x;
+    }
+    return s;
+}
+
+// A 16 MB package: config.xml and four 4 MB files.
+bool WritePackage(const QString &path, const QString &id, int seed)
+{
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    rarpack::Writer w(out);
+    w.AddFile("config.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><app id=\"" + id.toStdString()
+                                + "\" caption=\"Lat\" version=\"1.0\"><entry>bin/part0.bin</entry></app>");
+    w.AddFolder("bin");
+    for (int i = 0; i < 4; ++i)
+        w.AddFile("bin/part" + std::to_string(i) + ".bin", RandomBytes(4 * MB, seed * 10 + i));
+    w.Finish();
+    return static_cast<bool>(out);
+}
+
+struct World {
+    QTemporaryDir dir;
+    StoreFixture store;
+    std::unique_ptr<TempCompanyDb> db;
+    FakeHost host;
+
+    QString plat() const { return dir.path() + QStringLiteral("/plat"); }
+
+    bool Make()
+    {
+        QDir().mkpath(store.Dir());
+        QDir().mkpath(plat());
+        QDir().mkpath(dir.path() + QStringLiteral("/tmp"));
+        qputenv("TEMP", (dir.path() + QStringLiteral("/tmp")).toLocal8Bit());
+        db = std::make_unique<TempCompanyDb>(0, false);
+        db->exec(QStringLiteral("insert into t_AP_UserAppGroup values (0,1,1)"));
+        for (int i = 0; i < kApps; ++i) {
+            const QString id = AppIdOf(i);
+            if (!WritePackage(store.Dir() + QLatin1Char('/') + id + QStringLiteral(".rar"), id, i))
+                return false;
+            db->exec(QStringLiteral("insert into t_AP_Application (FID,FName,FCaption,FDownloadURL,FGroupID,"
+                                    "FOpenAction,FOpenParam,FUpdateDate) values (?,?,'延迟',?,1,1,'lat.exe',"
+                                    "'2024-05-01 10:00:00')"),
+                     {id, QStringLiteral("HX_") + id, store.Url(id + QStringLiteral(".rar"))});
+        }
+        host.login->values = {{"ProductID", "PXD-01"},
+                              {"ProductVersion", "12.0"},
+                              {"ClientUserID", "1"},
+                              {"DataBaseType", "0"},
+                              {"ConnectString", db->connectString()},
+                              {"AppPlatPath", plat()}};
+        host.data->setupAppInfo = [](const QString &path) { return QVariant(QFile::exists(path)); };
+        App().objTab = host.tab;
+        return true;
+    }
+};
+
+World *g_world = nullptr;
+
+struct Lateness {
+    double worst = 0, p99 = 0;
+    size_t samples = 0;
+};
+
+// Runs a 1 ms precise timer on this thread until done() and returns how late its ticks came.
+Lateness Measure(const std::function<bool()> &done, qint64 maxMs)
+{
+    std::vector<double> late;
+    late.reserve(100000);
+    QElapsedTimer clock;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(1);
+    qint64 last = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        late.push_back(std::max(0.0, (now - last) / 1e6 - 1.0));
+        last = now;
+    });
+    clock.start();
+    timer.start();
+    while (!done() && clock.elapsed() < maxMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    timer.stop();
+    Lateness r;
+    r.samples = late.size();
+    if (late.empty())
+        return r;
+    std::sort(late.begin(), late.end());
+    r.worst = late.back();
+    r.p99 = late[std::min(late.size() - 1, static_cast<size_t>(late.size() * 0.99))];
+    return r;
+}
+
+Lateness g_idle, g_busy;
+
+void BM_UiLateness(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QDir(g_world->plat() + QStringLiteral("/AppService")).removeRecursively();
+        std::vector<std::unique_ptr<clsAddApp>> adds;
+        int completed = 0, failed = 0;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kApps; ++i) {
+            auto add = std::make_unique<clsAddApp>();
+            add->SetPlatFrame(g_world->host.frame);
+            add->SetPatchDir(g_world->plat());
+            QObject::connect(
+                add.get(), &clsAddApp::Completed, add.get(),
+                [&](bool &ok, QString &, QString &, bool &) {
+                    ++completed;
+                    failed += ok ? 0 : 1;
+                },
+                Qt::DirectConnection);
+            QString id = AppIdOf(i);
+            add->AddHXApp(id);
+            adds.push_back(std::move(add));
+        }
+        g_busy = Measure([&] { return completed >= kApps; }, 300000);
+        const qint64 busyMs = clock.elapsed();
+        state.SetIterationTime(busyMs / 1e3);
+        for (auto &add : adds)
+            add->ReleaseAddApp();
+        if (failed > 0 || completed < kApps) {
+            state.SkipWithError("an install failed or did not end");
+            break;
+        }
+        // The same timer as long again with nothing going on.
+        QElapsedTimer idleClock;
+        idleClock.start();
+        g_idle = Measure([&] { return idleClock.elapsed() >= busyMs; }, busyMs + 1000);
+    }
+    state.counters["idle_worst_ms"] = g_idle.worst;
+    state.counters["idle_p99_ms"] = g_idle.p99;
+    state.counters["busy_worst_ms"] = g_busy.worst;
+    state.counters["busy_p99_ms"] = g_busy.p99;
+    state.counters["busy_ticks"] = static_cast<double>(g_busy.samples);
+}
+
+BENCHMARK(BM_UiLateness)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("CommonProgramFiles"))
+        qputenv("CommonProgramFiles", ORBA_BENCH_COMMON_DIR);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    World world;
+    if (!world.Make()) {
+        std::fprintf(stderr, "bench_ui_latency: cannot make the packages\n");
+        return 1;
+    }
+    g_world = &world;
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n1 ms timer lateness: idle worst %.2f ms p99 %.2f ms; five installs worst %.2f ms (goal < 16) "
+                "p99 %.2f ms (goal <= idle + 2 = %.2f)\n",
+                g_idle.worst, g_idle.p99, g_busy.worst, g_busy.p99, g_idle.p99 + 2.0);
+    benchmark::Shutdown();
+    g_world = nullptr;
+    ResetAppState();
+    return 0;
+}
