@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QAction;
@@ -61,7 +62,15 @@ protected:
 
 private:
     void SetSelectedItem(const CNaviItemPtr &tab);
-    void DrawBar();
+    // A tab that fits on the bar, with where the separator after it goes.
+    struct ShownTab {
+        CNaviItemPtr tab;
+        int splitX;
+    };
+    void DrawBar(); // the three steps below, then the canvas onto the bar
+    std::vector<ShownTab> layoutTabs(); // places every tab; sets the first that does not fit
+    void fillOthersMenu(); // one tool per tab from the first hidden on
+    void paintBar(const std::vector<ShownTab> &shown);
     void DrawBarBack();
     void DrawTabItem(const CNaviItem &tab);
     void DrawOthersButton();

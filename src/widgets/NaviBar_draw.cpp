@@ -35,63 +35,84 @@ void NaviBar::drawTransparent(const QImage &pic, int x, int y, int w, int h, con
 
 void NaviBar::DrawBar()
 {
+    const std::vector<ShownTab> shown = layoutTabs();
+    fillOthersMenu();
+    paintBar(shown);
+    m_picture = m_canvas;
+    update();
+}
+
+std::vector<NaviBar::ShownTab> NaviBar::layoutTabs()
+{
     const int SW = width();
     m_firstHidden = 0;
-    const QFontMetrics fm(font());
-    const int H = fm.height();
+    const int H = QFontMetrics(font()).height();
     const int splitW = m_imgSplit.isNull() ? 1 : m_imgSplit.width();
     const int splitH = m_imgSplit.isNull() ? 19 : m_imgSplit.height();
     const int othersW = m_imgOther.isNull() ? 16 : m_imgOther.width();
 
-    m_canvas = SW > 0 && height() > 0 ? Picture::Blank(SW, height(), Qt::white) : QImage();
-
-    // The tools are released later: this may run while one of them is being delivered.
-    for (QAction *tool : m_abMenu->actions()) {
-        m_abMenu->removeAction(tool);
-        tool->deleteLater();
-    }
-
-    DrawBarBack();
-    drawTransparent(m_imgSplit, m_MarginLeft, 9, 0, 0, QRect());
-
+    std::vector<ShownTab> shown;
     float x = float(splitW);
-    int toolCount = 0;
     const qint16 n = m_AllData->Count();
-    for (qint16 i = 1; i <= n; ++i) {
+    for (qint16 i = 1; i <= n && m_firstHidden == 0; ++i) {
         const CNaviItemPtr tab = m_AllData->Item(i);
         if (!tab)
             continue;
         const int TW = TextWidth(tab->Caption());
         const float slot = float(TW + 6 + splitW);
+        // A tab fits when it leaves room for the Others button, the last one when it fits itself.
         const float x1 = x + float(m_MarginLeft) + slot + float(m_MarginRight);
         const float x2 = x + float(m_MarginLeft) + slot + 3 + float(othersW) + float(m_MarginRight);
-        const bool shown = m_firstHidden == 0 && ((i < n && x2 <= float(SW)) || (i == n && x1 <= float(SW)));
-        if (shown) {
+        if ((i < n && x2 <= float(SW)) || (i == n && x1 <= float(SW))) {
             tab->SetLeft(x + float(m_MarginLeft) + 3);
             tab->SetTop(float(splitH - H) / 2 + 9);
             tab->SetWidth(float(TW));
             tab->SetHeight(float(H));
-            DrawTabItem(*tab);
-            drawTransparent(m_imgSplit, qRound(x + float(m_MarginLeft) + 6 + float(TW)), 9, 0, 0, QRect());
+            shown.push_back({tab, qRound(x + float(m_MarginLeft) + 6 + float(TW))});
             x += slot;
             continue;
         }
-        if (m_firstHidden == 0) {
-            m_firstHidden = i;
-            tab->SetLeft(x + float(m_MarginLeft) + 3);
-            tab->SetTop(float(splitH - 16) / 2 + 9);
-            tab->SetWidth(float(othersW));
-            tab->SetHeight(16);
-        }
+        // The first tab that does not fit holds the place of the Others button.
+        m_firstHidden = i;
+        tab->SetLeft(x + float(m_MarginLeft) + 3);
+        tab->SetTop(float(splitH - 16) / 2 + 9);
+        tab->SetWidth(float(othersW));
+        tab->SetHeight(16);
+    }
+    return shown;
+}
+
+void NaviBar::fillOthersMenu()
+{
+    // The tools are released later: this may run while one of them is being delivered.
+    for (QAction *tool : m_abMenu->actions()) {
+        m_abMenu->removeAction(tool);
+        tool->deleteLater();
+    }
+    if (m_firstHidden == 0)
+        return;
+    int toolCount = 0;
+    for (qint16 i = m_firstHidden; i <= m_AllData->Count(); ++i) {
+        const CNaviItemPtr tab = m_AllData->Item(i);
+        if (!tab)
+            continue;
         ++toolCount;
         QAction *tool = m_abMenu->addAction(tab->Caption());
         tool->setData(toolCount);
         tool->setObjectName(tab->Name());
     }
+}
 
+void NaviBar::paintBar(const std::vector<ShownTab> &shown)
+{
+    m_canvas = width() > 0 && height() > 0 ? Picture::Blank(width(), height(), Qt::white) : QImage();
+    DrawBarBack();
+    drawTransparent(m_imgSplit, m_MarginLeft, 9, 0, 0, QRect());
+    for (const ShownTab &s : shown) {
+        DrawTabItem(*s.tab);
+        drawTransparent(m_imgSplit, s.splitX, 9, 0, 0, QRect());
+    }
     DrawOthersButton();
-    m_picture = m_canvas;
-    update();
 }
 
 void NaviBar::DrawBarBack()
