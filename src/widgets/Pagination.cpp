@@ -12,6 +12,7 @@ const QString BoxTitle = QStringLiteral("提示");
 
 Pagination::Pagination(QWidget *parent) : QWidget(parent)
 {
+    ResetLook();
     setFont(Picture::SongFont(9));
     m_blend = Picture::Blank(1, 1, Picture::FromBGR(m_SelectedPageBackColor));
     m_picShow = new PictureBox(this);

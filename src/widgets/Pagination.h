@@ -95,27 +95,32 @@ private:
     void OnAreaMove(double x, double y);
     void OnAreaUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
     template <typename T> void SetLook(T &field, T value);
+    // Calls visit(name, field, defaultValue) for each look property: the one list of their names
+    // and defaults, used to set them up, read and write them.
+    template <typename Self, typename Visit> static void ForEachLookProperty(Self &self, Visit &&visit);
+    void ResetLook();
 
     qint32 m_RecordCount = 0;
     qint32 m_PageSize = 1;
     qint32 m_PageButtons = 0;
     qint32 m_PageCount = 0;
     qint32 m_SelPage = 1;
-    qint32 m_Alignment = 0;
-    bool m_Transparence = false;
-    qint32 m_TransparenceAlpha = 100;
-    qint32 m_MarginH = 4;
-    qint32 m_MarginV = 4;
-    qint32 m_PageEnnerHSpace = 4;
-    qint32 m_PageEnnerVSpace = 4;
-    qint32 m_PagesSpace = 8;
-    quint32 m_PageBorderColor = 0xC3C3C3;
-    quint32 m_PageForeColor = 0;
-    quint32 m_SelectedPageBackColor = 0x808080;
-    quint32 m_SelectedPageForeColor = 0xFF;
-    quint32 m_EnabledButtonForeColor = 0;
-    quint32 m_DisenabledButtonForeColor = 0xC0C0C0;
-    quint32 m_BackColor = 0xFFFFFF;
+    // The look properties; their defaults are in ForEachLookProperty.
+    qint32 m_Alignment = {};
+    bool m_Transparence = {};
+    qint32 m_TransparenceAlpha = {};
+    qint32 m_MarginH = {};
+    qint32 m_MarginV = {};
+    qint32 m_PageEnnerHSpace = {};
+    qint32 m_PageEnnerVSpace = {};
+    qint32 m_PagesSpace = {};
+    quint32 m_PageBorderColor = {};
+    quint32 m_PageForeColor = {};
+    quint32 m_SelectedPageBackColor = {};
+    quint32 m_SelectedPageForeColor = {};
+    quint32 m_EnabledButtonForeColor = {};
+    quint32 m_DisenabledButtonForeColor = {};
+    quint32 m_BackColor = {};
 
     QList<PageItem> m_cells;
     QImage m_image;     // the control's own persistent image
