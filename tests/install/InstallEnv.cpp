@@ -15,10 +15,8 @@ InstallEnv::InstallEnv(int dataBaseType, const QString &product, const QString &
     QDir().mkpath(patchDir());
     QDir().mkpath(tempDir());
     QDir().mkpath(installDir() + QStringLiteral("/Graphics/MainForm"));
-    m_oldTemp = qgetenv("TEMP");
-    m_oldRegistry = qgetenv("ORBA_REGISTRY");
-    qputenv("TEMP", tempDir().toLocal8Bit());
-    qputenv("ORBA_REGISTRY", (root() + QStringLiteral("/registry.ini")).toLocal8Bit());
+    m_temp.Set(tempDir());
+    m_registry.Set(root() + QStringLiteral("/registry.ini"));
     Registry::SetUserSettingsFolder(root() + QStringLiteral("/settings"));
     setRegistryValue(Orba::ProductRegKey, Orba::RegValuePath, installDir() + QLatin1Char('/'));
     Registry::SaveSetting(Orba::TraceSettingApp, Orba::TraceSettingSection, Orba::TraceFileSettingKey, tracePath());
@@ -43,11 +41,6 @@ InstallEnv::~InstallEnv()
     m_add.reset();
     m_store.reset();
     Registry::SetUserSettingsFolder(QString());
-    qputenv("TEMP", m_oldTemp);
-    if (m_oldRegistry.isEmpty())
-        qunsetenv("ORBA_REGISTRY");
-    else
-        qputenv("ORBA_REGISTRY", m_oldRegistry);
     ResetAppState();
 }
 

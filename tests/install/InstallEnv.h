@@ -5,6 +5,7 @@
 #include "install/clsAddApp.h"
 #include "rarpack/RarWriter.h"
 #include "support/FakeHost.h"
+#include "support/ScopedEnv.h"
 #include "support/StoreFixture.h"
 #include "support/TempCompanyDb.h"
 #include <QByteArray>
@@ -71,6 +72,6 @@ private:
     QTemporaryDir m_root;
     std::unique_ptr<StoreFixture> m_store;
     std::unique_ptr<clsAddApp> m_add;
-    QByteArray m_oldTemp, m_oldRegistry;
+    ScopedEnv m_temp{"TEMP"}, m_registry{"ORBA_REGISTRY"};
     QString m_registryText;
 };

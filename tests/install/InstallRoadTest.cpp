@@ -141,12 +141,8 @@ TEST(InstallRoadOutcome, FailedDownloadGivesTheTasksMessageWithoutRefresh)
 TEST(InstallRoadOutcome, MissingExtractorFailsWithoutAMessage)
 {
     Road r;
-    const QByteArray old = qgetenv("CommonProgramFiles");
-    qputenv("CommonProgramFiles", r.env.root().toLocal8Bit());
+    const ScopedEnv noExtractor("CommonProgramFiles", r.env.root());
     const auto done = r.env.install(Id);
-    qputenv("CommonProgramFiles", old);
-    if (old.isEmpty())
-        qunsetenv("CommonProgramFiles");
     EXPECT_FALSE(done.ok);
     EXPECT_EQ(done.message, QStringLiteral("解压失败!"));
     EXPECT_TRUE(MsgBoxRecorder::Global()->Boxes().isEmpty());

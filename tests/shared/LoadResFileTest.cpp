@@ -2,6 +2,7 @@
 #include "platform/picture/Picture.h"
 #include "platform/error/OrbaError.h"
 #include "resources/Resources.h"
+#include "support/ScopedEnv.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,23 +17,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_oldTemp = qgetenv("TEMP");
-        m_hadTemp = qEnvironmentVariableIsSet("TEMP");
-        qputenv("TEMP", QFile::encodeName(m_dir.path()));
-    }
-    void TearDown() override
-    {
-        if (m_hadTemp)
-            qputenv("TEMP", m_oldTemp);
-        else
-            qunsetenv("TEMP");
+        m_temp.Set(m_dir.path());
     }
     QString Expected(const QString &file) const { return QDir::toNativeSeparators(m_dir.filePath(file)); }
     QStringList Files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir m_dir;
-    QByteArray m_oldTemp;
-    bool m_hadTemp = false;
+    ScopedEnv m_temp{"TEMP"};
 };
 
 QByteArray ReadFile(const QString &path)
@@ -119,7 +110,7 @@ TEST_F(LoadResFileTest, NonPngPictureThatDoesNotLoadRaises)
 {
     // A JPEG resource read as an icon still decodes by content; a write into a missing folder fails.
     EXPECT_EQ(LoadResFile("pause", "CUSTOM", "ico", ResPicture).value<QImage>().size(), QSize(16, 16));
-    qputenv("TEMP", QFile::encodeName(m_dir.filePath("missing/folder")));
+    m_temp.Set(m_dir.filePath("missing/folder"));
     try {
         LoadResFile("pause", "CUSTOM", "jpg", ResPicture);
         FAIL() << "wrote into a missing folder";
@@ -130,9 +121,9 @@ TEST_F(LoadResFileTest, NonPngPictureThatDoesNotLoadRaises)
 
 TEST_F(LoadResFileTest, TemporaryFolderFallsBackToTheSystems)
 {
-    qputenv("TEMP", QFile::encodeName(m_dir.path() + "/"));
+    m_temp.Set(m_dir.path() + "/");
     EXPECT_EQ(ResTempFolder(), QDir::toNativeSeparators(m_dir.path()));
-    qunsetenv("TEMP");
+    m_temp.Unset();
     EXPECT_EQ(ResTempFolder(), QDir::toNativeSeparators(QDir::tempPath()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers for the INI-backed registry and the per-user settings.
 #include "platform/registry/Registry.h"
+#include "support/ScopedEnv.h"
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,18 +10,9 @@ class RegistryFile {
 public:
     explicit RegistryFile(const QByteArray &text = QByteArray())
     {
-        m_hadOld = qEnvironmentVariableIsSet("ORBA_REGISTRY");
-        m_old = qgetenv("ORBA_REGISTRY");
         m_path = m_dir.filePath(QStringLiteral("registry.ini"));
         write(text);
-        qputenv("ORBA_REGISTRY", m_path.toUtf8());
-    }
-    ~RegistryFile()
-    {
-        if (m_hadOld)
-            qputenv("ORBA_REGISTRY", m_old);
-        else
-            qunsetenv("ORBA_REGISTRY");
+        m_env.Set(m_path);
     }
     RegistryFile(const RegistryFile &) = delete;
     RegistryFile &operator=(const RegistryFile &) = delete;
@@ -36,8 +28,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    QByteArray m_old;
-    bool m_hadOld = false;
+    ScopedEnv m_env{"ORBA_REGISTRY"};
 };
 
 // Keeps the per-user settings in a temporary folder for the life of the object.

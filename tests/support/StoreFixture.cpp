@@ -69,23 +69,3 @@ int StoreFixture::ClosedLoopbackPort()
     ::close(s); // bound but never listening: nothing answers there
     return ntohs(addr.sin_port);
 }
-
-ScopedEnv::ScopedEnv(const char *name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
-
-ScopedEnv::~ScopedEnv()
-{
-    if (m_had)
-        qputenv(m_name, m_old);
-    else
-        qunsetenv(m_name);
-}
-
-void ScopedEnv::Set(const QString &value)
-{
-    qputenv(m_name, value.toUtf8());
-}
-
-void ScopedEnv::Unset()
-{
-    qunsetenv(m_name);
-}

@@ -2,6 +2,7 @@
 // The local store server on 127.0.0.1 with a temporary packages folder, for tests and benchmarks.
 // Link orba_store_lib to use it.
 #include "store/StoreServer.h"
+#include "support/ScopedEnv.h" // ORBA_SERVICE_DOMAIN pointed at the store
 
 #include <QByteArray>
 #include <QString>
@@ -33,19 +34,3 @@ private:
     StoreServer m_server;
 };
 
-// Sets or clears an environment variable (such as the service domain setting ORBA_SERVICE_DOMAIN,
-// to point it at the store) for one scope, and puts the old state back.
-class ScopedEnv {
-public:
-    explicit ScopedEnv(const char *name);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
-    void Set(const QString &value);
-    void Unset();
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};

@@ -1,5 +1,6 @@
 #include "platform/process/CommandLine.h"
 #include "platform/error/OrbaError.h"
+#include "support/ScopedEnv.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,35 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace Process;
-
-namespace {
-
-// Sets or clears an environment variable for one test and puts the old value back.
-class EnvOverride {
-public:
-    EnvOverride(const char *name, const QByteArray *value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)),
-        m_old(qgetenv(name))
-    {
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~EnvOverride()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
-} // namespace
 
 TEST(SplitExtractorCommand, TheRoadsFormSplitsIntoWholeArguments)
 {
@@ -110,8 +82,7 @@ TEST(SplitExtractorCommand, ShellStartsTheSplitCommand)
 
 TEST(ExtractorPath, FollowsCommonProgramFiles)
 {
-    const QByteArray value("/opt/Common Files");
-    EnvOverride env("CommonProgramFiles", &value);
+    const ScopedEnv env("CommonProgramFiles", QStringLiteral("/opt/Common Files"));
     EXPECT_EQ(ExtractorPath(), QStringLiteral("/opt/Common Files/Velmora/RARerurero.ZQ"));
 }
 
@@ -137,8 +108,12 @@ TEST(ExtractorPath, WhenNoneIsThereThePathBesideTheLibraryIsNamed)
     EXPECT_EQ(ExtractorPathIn(QString(), {library.path(), program.path()}),
               library.path() + QStringLiteral("/Velmora/RARerurero.ZQ"));
     // Linked statically, the library is this test program.
-    for (const QByteArray &empty : {QByteArray(), QByteArray("")}) {
-        EnvOverride env("CommonProgramFiles", empty.isNull() ? nullptr : &empty);
+    for (const bool set : {false, true}) {
+        ScopedEnv env("CommonProgramFiles");
+        if (set)
+            env.Set(QString()); // set, but empty
+        else
+            env.Unset();
         EXPECT_EQ(ExtractorPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/Velmora/RARerurero.ZQ"));
     }
 }

@@ -77,7 +77,8 @@ TEST(Registry, MissingFileGivesTheDefault)
 
 TEST(Registry, DefaultFileLivesInTheUsersConfigFolder)
 {
-    qunsetenv("ORBA_REGISTRY");
+    ScopedEnv noFile("ORBA_REGISTRY");
+    noFile.Unset();
     EXPECT_TRUE(Registry::RegistryFilePath().endsWith(QStringLiteral("/OrbaDeDizuv/registry.ini")));
     RegistryFile file("");
     EXPECT_EQ(Registry::RegistryFilePath(), file.path());
