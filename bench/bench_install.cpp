@@ -1,6 +1,7 @@
 // The install road end to end for a 64 MB package (download from the local store, unpack with the
 // extractor, the rows) against "curl -o" followed by "bsdtar -xf" of the same archive, in the same run.
 // The store runs in-process on loopback; the host is the recording fake.
+#include "demohost/demo/AppConfig.h"
 #include "download/CDLTasks.h"
 #include "install/clsAddApp.h"
 #include "platform/downloader/Downloader.h"
@@ -51,8 +52,9 @@ bool WritePackage(const QString &path)
         return false;
     rarpack::Writer w(out);
     w.AddFile("config.xml",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><app id=\"B64\" caption=\"Big\" "
-              "version=\"1.0\"><entry>bin/part0.bin</entry></app>");
+              AppConfig{QStringLiteral("B64"), QStringLiteral("Big"), QStringLiteral("1.0"), QStringLiteral("bin/part0.bin")}
+                  .ToXml()
+                  .toStdString());
     w.AddFolder("bin");
     w.AddFolder("data");
     for (int i = 0; i < 8; ++i)

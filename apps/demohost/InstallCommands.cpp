@@ -2,6 +2,7 @@
 // store serving real RAR packages of the seed's apps from the same process.
 #include "InstallCommands.h"
 #include "demohost/db/DemoStore.h"
+#include "demohost/demo/AppConfig.h"
 #include "demohost/demo/DemoFrame.h"
 #include "demohost/demo/DemoWorkspace.h"
 #include "download/CDLTasks.h"
@@ -33,18 +34,11 @@ void line(FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-QString xmlEscaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
 // A small app package: its config.xml at the top, a main file and a readme.
 std::vector<rarpack::Entry> PackageOf(const QString &id, const QString &caption, const QString &mainFile)
 {
     const QString entry = QStringLiteral("bin/") + (mainFile.isEmpty() ? QStringLiteral("app.exe") : mainFile);
-    const QString config = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><app id=\"%1\" caption=\"%2\" "
-                                          "version=\"1.0\"><entry>%3</entry></app>")
-                               .arg(xmlEscaped(id), xmlEscaped(caption), xmlEscaped(entry));
+    const QByteArray config = AppConfig{id, caption, QStringLiteral("1.0"), entry}.ToXml();
     auto file = [](const QString &name, const QByteArray &data) {
         rarpack::Entry e;
         e.name = name.toStdString();
@@ -54,7 +48,7 @@ std::vector<rarpack::Entry> PackageOf(const QString &id, const QString &caption,
     rarpack::Entry bin;
     bin.type = rarpack::Entry::Type::Folder;
     bin.name = "bin";
-    return {file(QStringLiteral("config.xml"), config.toUtf8()), bin,
+    return {file(QStringLiteral("config.xml"), config), bin,
             file(entry, QByteArray("demo app ") + id.toUtf8() + QByteArray(4096, '.')),
             file(QStringLiteral("说明.txt"), (caption + QStringLiteral("：演示应用")).toUtf8())};
 }

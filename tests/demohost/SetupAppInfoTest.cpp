@@ -130,3 +130,22 @@ TEST(AppConfig, SaysWhyAConfigIsRefused)
 }
 
 } // namespace
+
+TEST(AppConfig, WhatIsWrittenReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.xml");
+    const AppConfig written{QStringLiteral("1001"), QStringLiteral("考勤 & \"助手\" <x>"), QStringLiteral("1.2"),
+                            QStringLiteral("bin/a&b")};
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(written.ToXml());
+    f.close();
+    AppConfig read;
+    QString why;
+    ASSERT_TRUE(AppConfig::Read(path, &read, &why)) << why.toStdString();
+    EXPECT_EQ(read.id, written.id);
+    EXPECT_EQ(read.caption, written.caption);
+    EXPECT_EQ(read.version, written.version);
+    EXPECT_EQ(read.entry, written.entry);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The local store on 127.0.0.1 with a temporary packages folder, a temporary target folder,
 // and helpers to wait for and to play the downloader's reports.
+#include "support/QtPrinters.h"
 #include "support/StoreFixture.h"
 #include "download/CDLTask.h"
 #include "download/IDLTask.h"
@@ -31,12 +32,6 @@ private:
     QTemporaryDir m_target;
     std::unique_ptr<StoreFixture> m_store;
 };
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Processes events until pred holds or timeoutMs passed; true when it holds.
 bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 15000);

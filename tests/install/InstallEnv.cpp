@@ -1,4 +1,5 @@
 #include "InstallEnv.h"
+#include "demohost/demo/AppConfig.h"
 #include "platform/registry/Registry.h"
 #include "shared/OrbaConstants.h"
 #include "shared/modGlobal.h"
@@ -77,10 +78,7 @@ void InstallEnv::addCatalogueApp(const QString &id, const QString &name, const Q
 
 QByteArray InstallEnv::ConfigXml(const QString &id, const QString &caption)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><app id=\"%1\" caption=\"%2\" version=\"1.0\">"
-                          "<entry>bin/main.exe</entry></app>")
-        .arg(id, caption)
-        .toUtf8();
+    return AppConfig{id, caption, QStringLiteral("1.0"), QStringLiteral("bin/main.exe")}.ToXml();
 }
 
 std::vector<rarpack::Entry> InstallEnv::Package(const QString &id)

@@ -5,6 +5,7 @@
 #include "host/HostFrame.h"
 #include "host/HostLogin.h"
 #include "host/HostTab.h"
+#include "support/QtPrinters.h" // the fake host's calls are compared as texts and values
 #include <QMap>
 #include <QStringList>
 #include <QVariantList>

@@ -1,5 +1,6 @@
 #include "widgets/ResizePicture9.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,33 @@ TEST(ResizePicture9, EachCaseAtItsBoundaries)
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
         ExpectFitted(sprite, 3, 2, r.w, r.h, r.dx, r.dy, r.DstW, r.DstH, r.c);
+    }
+}
+
+// The source column of each pixel of the result's top row and the source row of each pixel of its
+// left column, read from the coded colours, written out by hand: they hold the model above to the
+// rounding the bar and the buttons were drawn with.
+TEST(ResizePicture9, LiteralRowsAgreeWithTheModel)
+{
+    const QImage sprite = Coded(40, 40);
+    struct Row { const char *name; int w, h, dx, dy, DstW, DstH; std::vector<int> columns, rows; } cases[] = {
+        {"nine, widened", 7, 7, 2, 2, 11, 11, {0, 1, 2, 2, 2, 3, 3, 4, 4, 5, 6}, {0, 1, 2, 2, 2, 3, 3, 4, 4, 5, 6}},
+        {"nine, shrunk", 30, 30, 4, 4, 12, 12, {0, 1, 2, 3, 4, 9, 15, 20, 26, 27, 28, 29},
+         {0, 1, 2, 3, 4, 9, 15, 20, 26, 27, 28, 29}},
+        {"one stretch", 20, 20, 5, 5, 9, 9, {0, 2, 4, 6, 8, 11, 13, 15, 17}, {0, 2, 4, 6, 8, 11, 13, 15, 17}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage out = ResizePicture9(sprite, 0, 0, c.w - 1, c.h - 1, c.dx, c.dy, c.DstW, c.DstH);
+        std::vector<int> columns, rows;
+        for (int x = 0; x < out.width(); ++x)
+            columns.push_back(qRed(out.pixel(x, 0)) / 2);
+        for (int y = 0; y < out.height(); ++y)
+            rows.push_back(qGreen(out.pixel(0, y)) / 4);
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(rows, c.rows);
+        ExpectFitted(sprite, 0, 0, c.w, c.h, c.dx, c.dy, c.DstW, c.DstH,
+                     c.DstW >= 2 * c.dx && c.DstH >= 2 * c.dy ? Case::Nine : Case::OneStretch);
     }
 }
 

@@ -70,3 +70,12 @@ bool AppConfig::Read(const QString &path, AppConfig *out, QString *why)
         *out = c;
     return true;
 }
+
+QByteArray AppConfig::ToXml() const
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><app id=\"%1\" caption=\"%2\" version=\"%3\">")
+                       .arg(id.toHtmlEscaped(), caption.toHtmlEscaped(), version.toHtmlEscaped());
+    if (!entry.isEmpty())
+        text += QStringLiteral("<entry>") + entry.toHtmlEscaped() + QStringLiteral("</entry>");
+    return (text + QStringLiteral("</app>")).toUtf8();
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // The "config.xml" at the top of an unpacked app package:
@@ -12,4 +13,6 @@ struct AppConfig {
     // well-formed XML, another root element, a missing id or caption, or an entry that is not a
     // path inside the package (absolute, or climbing out with "..").
     static bool Read(const QString &path, AppConfig *out, QString *why = nullptr);
+    // The file's text for these values, each escaped for XML; no <entry> when entry is empty.
+    QByteArray ToXml() const;
 };
