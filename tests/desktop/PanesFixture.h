@@ -14,6 +14,7 @@
 #include "widgets/NaviBar.h"
 #include "widgets/PictureBox.h"
 #include "widgets/clsPicButton.h"
+#include "support/QtPrinters.h" // readable failures
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,9 +22,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 class PanesTest : public ::testing::Test {
 protected:

@@ -4,6 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+// The leak check at exit walks the dynamic TLS of loaded plugins (image formats, GL); on this
+// runtime that walk can crash after a test passed, depending only on the program's layout. The
+// leak check itself stays on.
+extern "C" const char *__lsan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
