@@ -28,7 +28,7 @@ namespace {
 HostTab &Tab()
 {
     if (!App().objTab)
-        throw OrbaError(91, QString(), QStringLiteral("Object variable or With block variable not set"));
+        throw OrbaError::ObjectNotSet(QString());
     return *App().objTab;
 }
 
@@ -176,7 +176,7 @@ void AppInfo::PauseOrStart()
             std::shared_ptr<HostFrame> frame = Tab().Frame();
             addApp->SetPlatFrame(frame);
             if (!frame)
-                throw OrbaError(91, QString(), QStringLiteral("Object variable or With block variable not set"));
+                throw OrbaError::ObjectNotSet(QString());
             addApp->SetPatchDir(frame->Login()->AppPlatPath());
             connect(addApp.get(), &clsAddApp::Completed, this, &AppInfo::oAddApp_Completed, Qt::DirectConnection);
             connect(addApp.get(), &clsAddApp::DownRate, this, &AppInfo::oAddApp_DownRate, Qt::DirectConnection);

@@ -115,7 +115,7 @@ void AppList::FillTile(int i, bool onUpdates, Recordset &rs)
         NewTile();
     QPointer<AppInfo> tile = m_AppInfo[size_t(i)];
     if (!tile)
-        throw OrbaError(91, QString(), QStringLiteral("Object variable or With block variable not set"));
+        throw OrbaError::ObjectNotSet(QString());
     tile->Initialize();
     const TwipsBox &tmpl = m_tileBox[0];
     m_tileBox[size_t(i)].Move(tmpl.Left, tmpl.Height * (i - 1) + tmpl.Top, tmpl.Width, tmpl.Height);

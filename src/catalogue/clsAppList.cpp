@@ -12,7 +12,7 @@
 namespace {
 OrbaError notSet()
 {
-    return OrbaError(91, QString(), QStringLiteral("Object variable or With block variable not set"));
+    return OrbaError::ObjectNotSet(QString());
 }
 
 template <typename T> T required(T p)

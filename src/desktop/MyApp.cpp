@@ -28,7 +28,7 @@ QImage ResBitmap(const QString &name)
 {
     QImage pic = Resources::Picture(name, Bitmap);
     if (pic.isNull())
-        throw OrbaError(326, QStringLiteral("MyApp"), QStringLiteral("找不到资源 %1").arg(name));
+        throw OrbaError(ErrorNumber::ResourceNotFound, QStringLiteral("MyApp"), QStringLiteral("找不到资源 %1").arg(name));
     return pic;
 }
 

@@ -51,7 +51,7 @@ void MyApp::place(QWidget *child, float left, float top, float width, float heig
 {
     // The toolkit refuses a negative size, like the host's own controls.
     if (width < 0 || height < 0)
-        throw OrbaError(380, QStringLiteral("MyApp"), QStringLiteral("无效的属性值"));
+        throw OrbaError(ErrorNumber::InvalidPropertyValue, QStringLiteral("MyApp"), QStringLiteral("无效的属性值"));
     child->setGeometry(RoundPx(left), RoundPx(top), RoundPx(width), RoundPx(height));
     m_places.insert(child, {left, top, width, height});
 }

@@ -15,8 +15,7 @@ namespace {
 
 OrbaError NotSet()
 {
-    return OrbaError(91, QStringLiteral("clsMyApp.CreateTab"),
-                     QStringLiteral("Object variable or With block variable not set"));
+    return OrbaError::ObjectNotSet(QStringLiteral("clsMyApp.CreateTab"));
 }
 
 template <typename T> T Required(T p)

@@ -14,13 +14,11 @@
 void CatalogueFixture::SetUp()
 {
     // The debug switch off, whatever the machine's own settings say.
-    m_hadRegistry = qEnvironmentVariableIsSet("ORBA_REGISTRY");
-    m_oldRegistry = qgetenv("ORBA_REGISTRY");
     const QString registry = m_registryDir.filePath(QStringLiteral("registry.ini"));
     QFile f(registry);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    qputenv("ORBA_REGISTRY", registry.toUtf8());
+    m_registry.Set(registry);
 
     company = std::make_unique<TempCompanyDb>(GetParam(), true);
     ASSERT_TRUE(company->isValid());
@@ -42,10 +40,6 @@ void CatalogueFixture::TearDown()
     Settle();
     ResetAppState();
     company.reset();
-    if (m_hadRegistry)
-        qputenv("ORBA_REGISTRY", m_oldRegistry);
-    else
-        qunsetenv("ORBA_REGISTRY");
 }
 
 void CatalogueFixture::Settle()

@@ -2,6 +2,7 @@
 // The catalogue on a seeded company database in one dialect, with a fake host whose frame is a
 // real widget and the shared state as the entry class leaves it.
 #include "support/FakeHost.h"
+#include "support/ScopedEnv.h"
 #include "support/TempCompanyDb.h"
 #include <QTemporaryDir>
 #include <QWidget>
@@ -45,6 +46,5 @@ protected:
 
 private:
     QTemporaryDir m_registryDir;
-    QByteArray m_oldRegistry;
-    bool m_hadRegistry = false;
+    ScopedEnv m_registry{"ORBA_REGISTRY"};
 };

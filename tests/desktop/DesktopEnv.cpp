@@ -14,10 +14,8 @@ DesktopEnv::DesktopEnv(const QString &product, const QString &version, int dataB
     ResetAppState();
     QDir().mkpath(tempDir());
     QDir().mkpath(iconDir());
-    m_oldTemp = qgetenv("TEMP");
-    m_oldRegistry = qgetenv("ORBA_REGISTRY");
-    qputenv("TEMP", tempDir().toLocal8Bit());
-    qputenv("ORBA_REGISTRY", (root() + QStringLiteral("/registry.ini")).toLocal8Bit());
+    m_temp.Set(tempDir());
+    m_registry.Set(root() + QStringLiteral("/registry.ini"));
     Registry::SetUserSettingsFolder(root() + QStringLiteral("/settings"));
     setRegistryValue(Orba::ProductRegKey, Orba::RegValuePath, installDir() + QLatin1Char('/'));
 
@@ -39,11 +37,6 @@ DesktopEnv::~DesktopEnv()
     m_desktop.reset();
     ResetAppState();
     Registry::SetUserSettingsFolder(QString());
-    qputenv("TEMP", m_oldTemp);
-    if (m_oldRegistry.isEmpty())
-        qunsetenv("ORBA_REGISTRY");
-    else
-        qputenv("ORBA_REGISTRY", m_oldRegistry);
 }
 
 void DesktopEnv::setProduct(const QString &product, const QString &version)

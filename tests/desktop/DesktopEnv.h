@@ -4,6 +4,7 @@
 // installation folder, and the shared state as the desktop's entry sets it.
 #include "support/FakeHost.h"
 #include "support/MsgBoxRecorder.h"
+#include "support/ScopedEnv.h"
 #include "support/TempCompanyDb.h"
 #include <QString>
 #include <QTemporaryDir>
@@ -44,6 +45,6 @@ public:
 private:
     QTemporaryDir m_root;
     std::unique_ptr<MyApp> m_desktop;
-    QByteArray m_oldTemp, m_oldRegistry;
+    ScopedEnv m_temp{"TEMP"}, m_registry{"ORBA_REGISTRY"};
     QString m_registryText;
 };

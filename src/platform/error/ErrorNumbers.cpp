@@ -17,6 +17,7 @@ QString Text(qint32 number)
         {FileNotFound, "File not found"},
         {PermissionDenied, "Permission denied"},
         {PathNotFound, "Path not found"},
+        {InvalidPropertyValue, "Invalid property value"},
         {ObjectNotSet, "Object variable or With block variable not set"},
         {InvalidUseOfNull, "Invalid use of Null"},
         {ResourceNotFound, "Resource not found"},

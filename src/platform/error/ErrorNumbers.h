@@ -13,6 +13,7 @@ enum : qint32 {
     FileNotFound = 53,
     PermissionDenied = 70,
     PathNotFound = 76,
+    InvalidPropertyValue = 380,
     ObjectNotSet = 91,
     InvalidUseOfNull = 94,
     ResourceNotFound = 326,
