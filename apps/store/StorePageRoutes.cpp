@@ -3,6 +3,8 @@
 #include "StorePageRoutes.h"
 #include "StorePages.h"
 
+#include <QUrlQuery>
+
 namespace {
 
 QString fromStd(const std::string &s)
@@ -10,12 +12,14 @@ QString fromStd(const std::string &s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The query's keys and values in the order they were sent.
 StorePages::Query queryOf(const httplib::Request &req)
 {
-    StorePages::Query query;
-    for (const auto &[key, value] : req.params)
-        query.append({fromStd(key), fromStd(value)});
-    return query;
+    const auto q = req.target.find('?');
+    if (q == std::string::npos)
+        return {};
+    const QUrlQuery parsed(fromStd(req.target.substr(q + 1)).replace(QLatin1Char('+'), QLatin1Char(' ')));
+    return parsed.queryItems(QUrl::FullyDecoded);
 }
 
 } // namespace

@@ -81,13 +81,25 @@ void frmBrowser::ShowModal()
     const QPointer<frmBrowser> self(this);
     setWindowModality(Qt::ApplicationModal);
     show();
-    raise();
-    activateWindow();
+    ActivateShown();
     QEventLoop loop;
     m_ModalLoop = &loop;
     loop.exec(QEventLoop::DialogExec);
     if (self)
         m_ModalLoop = nullptr;
+}
+
+void frmBrowser::ActivateShown()
+{
+    raise();
+    activateWindow();
+    // Some platforms (offscreen, X without a window manager) leave a window shown again inactive;
+    // when no window of this application is active, the shown one takes it, as a shown window does
+    // on the desktop this window is made for.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !m_Unloaded && !QApplication::activeWindow())
+            QApplication::setActiveWindow(this);
+    });
 }
 
 void frmBrowser::Unload()
@@ -127,13 +139,7 @@ bool frmBrowser::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        // An activation is becoming the active window of this application: after a show, or coming
-        // from another of its windows; coming back from another application is none.
-        if (m_ShownSinceActivation || m_LeftForOwnWindow) {
-            m_ShownSinceActivation = false;
-            m_LeftForOwnWindow = false;
-            QTimer::singleShot(0, this, &frmBrowser::Form_Activate);
-        }
+        NoteActivation();
         break;
     case QEvent::WindowDeactivate: {
         QWidget *next = QApplication::activeWindow();
@@ -144,6 +150,17 @@ bool frmBrowser::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
+}
+
+void frmBrowser::NoteActivation()
+{
+    // An activation is becoming the active window of this application: after a show, or coming
+    // from another of its windows; coming back from another application is none.
+    if (!m_ShownSinceActivation && !m_LeftForOwnWindow)
+        return;
+    m_ShownSinceActivation = false;
+    m_LeftForOwnWindow = false;
+    QTimer::singleShot(0, this, &frmBrowser::Form_Activate);
 }
 
 void frmBrowser::Form_Activate()
@@ -214,8 +231,7 @@ void frmBrowser::LoginInSequence()
     // Shown again within the same modal show: the activation reloads the page.
     if (self && !m_Unloaded) {
         show();
-        raise();
-        activateWindow();
+        ActivateShown();
     }
 }
 

@@ -50,6 +50,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void ActivateShown();
+    void NoteActivation();
     void Form_Activate();
     void AppBrowser_BeforeNavigate2(const QString &url, bool topLevel, bool &cancel);
     void AppBrowser_DocumentComplete(const QString &url);

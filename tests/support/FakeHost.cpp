@@ -23,6 +23,8 @@ QString FakeLogin::get(const char *name) const
 void FakeLogin::ShowLogin(QVariant &)
 {
     m_host->record("Login", "ShowLogin");
+    if (onShowLogin)
+        onShowLogin();
 }
 
 bool FakeData::AddDeskItem(FuncViewItem *item)

@@ -72,6 +72,7 @@ public:
     qint32 DataBaseType() const override { return get("DataBaseType").toInt(); }
     void ShowLogin(QVariant &result) override;
 
+    std::function<void()> onShowLogin; // runs inside ShowLogin, after the call is recorded
     QMap<QString, QString> values{{"ProductID", "PXB-01"}, {"ProductVersion", "12.0"},
                                   {"ClientUserID", "1"}, {"DataBaseType", "0"}};
 

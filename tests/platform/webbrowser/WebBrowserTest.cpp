@@ -1,6 +1,7 @@
 // The web browser control with a real engine against the store on loopback.
 #include "platform/webbrowser/WebBrowser.h"
 #include "support/StoreFixture.h"
+#include "support/webview/RunScript.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>
@@ -44,20 +45,9 @@ private:
     int m_port = -1;
 };
 
-// Runs a script in the top document and waits for its value.
 QVariant Evaluate(WebBrowser &browser, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    QEventLoop loop;
-    browser.View()->page()->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-        loop.quit();
-    });
-    if (!done)
-        loop.exec();
-    return result;
+    return RunScript(browser.View()->page(), script);
 }
 
 class WebBrowserTest : public ::testing::Test {
