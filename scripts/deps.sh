@@ -7,7 +7,7 @@ PKGS=(
   libsqlite3-dev libcurl4-openssl-dev libarchive-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-wqy-microhei xvfb xauth
-  curl libarchive-tools sqlite3 zlib1g-dev
+  curl libarchive-tools sqlite3 zlib1g-dev libdeflate-dev libunarr-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -10,6 +10,7 @@ namespace {
 constexpr uint8_t kFileBlock = 0x74;
 constexpr uint16_t kLongBlock = 0x8000;     // a data area follows the header
 constexpr uint16_t kUnicodeName = 0x0200;   // the name holds an encoded Unicode form
+constexpr uint16_t kSolidEntry = 0x0010;   // continues the previous entry's dictionary
 constexpr uint16_t kFolder = 0x00E0;        // the "dictionary" bits all set mark a folder
 constexpr uint8_t kStored = 0x30;
 constexpr uint8_t kVersionNeeded = 29;
@@ -165,6 +166,8 @@ void Writer::Add(const Entry &e)
         flags |= kUnicodeName;
     if (folder)
         flags |= kFolder;
+    if (e.solid)
+        flags |= kSolidEntry;
     uint32_t crc = Crc32(data.data(), data.size());
     if (e.badDataCrc)
         crc ^= 0xFFFFFFFFu;

@@ -19,6 +19,7 @@ struct Entry {
     bool badDataCrc = false;   // records a wrong CRC-32 of the contents
     bool badHeaderCrc = false; // records a wrong checksum of the entry's header
     uint32_t attributes = 0;   // when not 0, recorded instead of what the type implies
+    bool solid = false;        // RAR 4: marked as continuing the previous entry's dictionary
 };
 
 class Writer {
