@@ -1,0 +1,143 @@
+// The unpack of a 256 MB stored package in memory-backed folders (/dev/shm): the road's
+// ExtractPackage (the extractor with every CRC checked, awaited with event processing) and the
+// extractor program alone, against "bsdtar -xf" of the same archive, in the same run.
+#include "install/clsAddApp.h"
+#include "rarpack/RarWriter.h"
+#include "shared/modGlobal.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace {
+
+constexpr qint64 MB = 1024 * 1024;
+constexpr qint64 PackageSize = 256 * MB;
+constexpr int Files = 8;
+
+// Bytes that no step can shortcut.
+std::string RandomBytes(qint64 size, quint64 seed)
+{
+    std::string s(static_cast<size_t>(size), '\0');
+    quint64 x = 0x9E3779B97F4A7C15ull ^ seed;
+    auto *words = reinterpret_cast<quint64 *>(s.data());
+    for (size_t i = 0; i < s.size() / 8; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        words[i] = x;
+    }
+    return s;
+}
+
+bool WritePackage(const QString &path)
+{
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    rarpack::Writer w(out);
+    w.AddFile("config.xml", "<?xml version=\"1.0\"?><app id=\"B256\" caption=\"Big\"/>");
+    w.AddFolder("bin");
+    for (int i = 0; i < Files; ++i)
+        w.AddFile("bin/part" + std::to_string(i) + ".bin", RandomBytes(PackageSize / Files, i));
+    w.Finish();
+    return static_cast<bool>(out);
+}
+
+struct World {
+    QTemporaryDir dir{QDir::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/bench_extract-XXXXXX")
+                                                               : QDir::tempPath() + QStringLiteral("/bench_extract-XXXXXX")};
+    QString archive() const { return dir.path() + QStringLiteral("/B256.rar"); }
+    QString target() const { return dir.path() + QStringLiteral("/AppService/B256"); }
+};
+
+World *g_world = nullptr;
+
+bool RunQuiet(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// 0: bsdtar -xf; 1: ExtractPackage; 2: the extractor program, started and awaited directly.
+void BM_Unpack(benchmark::State &state)
+{
+    clsAddApp add;
+    const int way = int(state.range(0));
+    for (auto _ : state) {
+        QDir(g_world->dir.path() + QStringLiteral("/AppService")).removeRecursively();
+        QDir().mkpath(g_world->target());
+        QElapsedTimer clock;
+        clock.start();
+        bool ok = false;
+        if (way == 0)
+            ok = RunQuiet(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), g_world->archive(), QStringLiteral("-C"),
+                                                     g_world->target()});
+        else if (way == 1)
+            ok = add.ExtractPackage(g_world->archive(), g_world->target(), false, false);
+        else
+            ok = RunQuiet(QStringLiteral(ORBA_EXTRACTOR_PATH), {QStringLiteral("x"), QStringLiteral("-o+"),
+                                                                QStringLiteral("-inul"), g_world->archive(),
+                                                                g_world->target()});
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (!ok || !QFile::exists(g_world->target() + QStringLiteral("/bin/part7.bin"))) {
+            state.SkipWithError("unpack failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * PackageSize);
+}
+
+BENCHMARK(BM_Unpack)->ArgName("way")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(10)->Unit(
+    benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("CommonProgramFiles"))
+        qputenv("CommonProgramFiles", ORBA_BENCH_COMMON_DIR);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    World world;
+    if (!world.dir.isValid() || !WritePackage(world.archive())) {
+        std::fprintf(stderr, "bench_extract: cannot make the package\n");
+        return 1;
+    }
+    g_world = &world;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double bsdtar = reporter.times["BM_Unpack/way:0/iterations:10/manual_time"];
+    const double road = reporter.times["BM_Unpack/way:1/iterations:10/manual_time"];
+    const double program = reporter.times["BM_Unpack/way:2/iterations:10/manual_time"];
+    if (bsdtar > 0 && road > 0)
+        std::printf("\nin %s: ExtractPackage %.1f ms, extractor alone %.1f ms, bsdtar -xf %.1f ms, ratio %.2f "
+                    "(goal <= 1.1)\n",
+                    qPrintable(world.dir.path()), road, program, bsdtar, road / bsdtar);
+    benchmark::Shutdown();
+    g_world = nullptr;
+    ResetAppState();
+    return 0;
+}
