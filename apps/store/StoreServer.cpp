@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -21,7 +23,12 @@
 namespace {
 
 constexpr size_t ChunkSize = 256 * 1024;
-constexpr int ServerThreads = 32;
+// Enough workers and a backlog for hundreds of connections at once; slow clients cannot hold a
+// worker past the head deadline.
+constexpr int ServerThreads = 256;
+constexpr int ListenBacklog = 1024;
+constexpr int HeadDeadlineMs = 10000;
+constexpr size_t HeadMaxBytes = 8192; // the longest head the HTTP library takes
 
 // Sleeps up to ms, in short steps, unless the server is stopping.
 void nap(const std::atomic<bool> &stopping, int ms)
@@ -43,17 +50,79 @@ bool isPlainFileName(const QString &name)
         && !name.contains(QChar(0));
 }
 
+// Waits until the whole request head has arrived, without taking it from the socket, for at most
+// deadlineMs in all (each header line does not renew it). False when the time is up, the client
+// left or the server stops.
+bool headArrives(int sock, int deadlineMs, const std::atomic<bool> &stopping)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    std::vector<char> buf(HeadMaxBytes);
+    bool arrived = false;
+    for (;;) {
+        const ssize_t n = ::recv(sock, buf.data(), buf.size(), MSG_PEEK | MSG_DONTWAIT);
+        if (n == 0)
+            break;
+        if (n > 0) {
+            const std::string_view seen(buf.data(), size_t(n));
+            if (seen.find("\r\n\r\n") != std::string_view::npos || seen.find("\n\n") != std::string_view::npos
+                || size_t(n) == buf.size()) {
+                arrived = true; // a head too long is the library's to refuse
+                break;
+            }
+            // Wake only when more than what was seen has come.
+            const int low = int(n) + 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_RCVLOWAT, &low, sizeof low);
+        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || stopping)
+            break;
+        pollfd p{sock, POLLIN, 0};
+        ::poll(&p, 1, int(std::min<long long>(left.count(), 100)));
+    }
+    const int one = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_RCVLOWAT, &one, sizeof one);
+    return arrived;
+}
+
+// The HTTP library's server with a deadline on the whole request head.
+class HeadDeadlineServer : public httplib::Server {
+public:
+    explicit HeadDeadlineServer(const std::atomic<bool> &stopping, const std::atomic<int> &deadlineMs)
+        : m_stopping(stopping), m_deadlineMs(deadlineMs)
+    {
+    }
+
+protected:
+    bool process_and_close_socket(socket_t sock) override
+    {
+        if (!headArrives(sock, m_deadlineMs, m_stopping)) {
+            ::shutdown(sock, SHUT_RDWR);
+            ::close(sock);
+            return false;
+        }
+        return httplib::Server::process_and_close_socket(sock);
+    }
+
+private:
+    const std::atomic<bool> &m_stopping;
+    const std::atomic<int> &m_deadlineMs;
+};
+
 } // namespace
 
 struct StoreServer::Impl {
     QString packagesDir;
     QString host;
-    httplib::Server server;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> headDeadlineMs{HeadDeadlineMs};
+    HeadDeadlineServer server{stopping, headDeadlineMs};
+    int listenSocket = -1;
     std::thread thread;
     int port = -1;
     bool routed = false;
 
-    std::atomic<bool> stopping{false};
     std::atomic<int> slowBody{0};
     std::atomic<qint64> dropAfter{-1};
     std::atomic<bool> noRangeHeaders{false};
@@ -208,9 +277,10 @@ int StoreServer::Start(const QString &host, int port)
     // One request per connection: nothing lingers in keep-alive waits when the server stops.
     d->server.set_keep_alive_max_count(1);
     // Address reuse only: a second server must not share a port that one already holds.
-    d->server.set_socket_options([](socket_t sock) {
+    d->server.set_socket_options([this](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        d->listenSocket = sock;
     });
     if (!d->routed)
         d->routes();
@@ -220,6 +290,9 @@ int StoreServer::Start(const QString &host, int port)
     if (bound <= 0)
         return d->port = -1;
     d->port = bound;
+    // The library listens with a backlog of 5; listening again only widens it.
+    if (d->listenSocket >= 0)
+        ::listen(d->listenSocket, ListenBacklog);
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     // Stop() must find the accept loop running, or it would have nothing to end.
     while (!d->server.is_running())
@@ -257,6 +330,7 @@ void StoreServer::SetNoRangeHeaders(bool on) { d->noRangeHeaders = on; }
 void StoreServer::SetErrorPage200(bool on) { d->errorPage200 = on; }
 void StoreServer::SetStall(bool on) { d->stall = on; }
 void StoreServer::SetIgnoreRanges(bool on) { d->ignoreRanges = on; }
+void StoreServer::SetHeadDeadline(int ms) { d->headDeadlineMs = ms > 0 ? ms : HeadDeadlineMs; }
 
 QList<StoreServer::Call> StoreServer::Calls() const
 {

@@ -35,6 +35,7 @@ public:
     void SetErrorPage200(bool on);        // every package answers an HTML error page with status 200
     void SetStall(bool on);               // accept, then send nothing
     void SetIgnoreRanges(bool on);        // answer 200 with the whole body but still say Accept-Ranges
+    void SetHeadDeadline(int ms);         // time for a whole request head; 0 = the default, 10 s
 
     struct Call {
         QString path;
