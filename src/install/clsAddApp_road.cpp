@@ -1,5 +1,6 @@
 // The install road of one app: from AddHXApp through the download to the Completed event.
 #include "InstallPaths.h"
+#include "PackageStaging.h"
 #include "clsAddApp.h"
 #include "download/CDLTasks.h"
 #include "host/HostData.h"
@@ -235,15 +236,26 @@ bool clsAddApp::ExtractPackage(const QString &sArchive, const QString &sDest, bo
         const QString extractor = Process::ExtractorPath();
         if (!Install::FileExists(extractor))
             return false;
+        // The package goes into a staging folder beside the app's folder first: a damaged
+        // update must not have replaced half of the installed app.
+        const QString staging = Install::MakeStagingFolder(sDest);
+        if (staging.isEmpty())
+            return false;
         // Started hidden with the archive and the target as their own arguments, never through a
         // shell; the wait processes pending events between polls of the exit code.
         const auto process = Process::StartHidden(
-            extractor, {QStringLiteral("x"), QStringLiteral("-o+"), QStringLiteral("-inul"), sArchive, sDest});
+            extractor, {QStringLiteral("x"), QStringLiteral("-o+"), QStringLiteral("-inul"), sArchive, staging});
         const qint32 code = Process::WaitForExitCode(*process);
+        // Deleted before the move, so that a package file of the archive's own name survives.
         if (bDelete && QFileInfo::exists(sArchive))
             QFile::remove(sArchive);
-        // A failed unpack is no success: the extractor's exit code tells.
-        return code == 0;
+        // A failed unpack is no success: the extractor's exit code tells, and the app's folder
+        // stays as it was.
+        if (code != 0) {
+            QDir(staging).removeRecursively();
+            return false;
+        }
+        return Install::MoveOver(staging, sDest);
     } catch (...) {
         LogCaught(QStringLiteral("clsAddApp.ExtractPackage"));
         return false;

@@ -4,8 +4,10 @@
 #include "demohost/demo/AppConfig.h"
 #include "support/MsgBoxRecorder.h"
 #include "support/RarFixtures.h"
+#include "support/StoreFixture.h"
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -187,16 +189,80 @@ TEST_F(Extract, PathsWithQuotesAndBlanksStayWhole)
     EXPECT_EQ(RarFixtures::Tree(target), RarFixtures::GoodPackageTree());
 }
 
-TEST_F(Extract, TimerEventsRunWhileTheExtractorIsAwaited)
+TEST_F(Extract, EventsRunWhileTheExtractorIsAwaited)
 {
+    // A stand-in extractor that ends only once a timer event of this process has run.
+    QTemporaryDir common;
+    ASSERT_TRUE(QDir().mkpath(common.filePath(QStringLiteral("Velmora"))));
+    const QString standIn = common.filePath(QStringLiteral("Velmora/RARerurero.ZQ"));
+    QFile script(standIn);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nwhile [ ! -e \"$4.go\" ]; do sleep 0.01; done\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ScopedEnv commonFiles("CommonProgramFiles");
+    commonFiles.Set(common.path());
+
     const QString archive = env.root() + QStringLiteral("/good.rar");
     ASSERT_TRUE(RarFixtures::Write(archive, RarFixtures::GoodPackage()));
     int ticks = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 1) {
+            QFile go(archive + QStringLiteral(".go"));
+            go.open(QIODevice::WriteOnly);
+        }
+    });
     timer.start(0);
-    EXPECT_TRUE(env.add().ExtractPackage(archive, dest(), true, false));
+    EXPECT_TRUE(env.add().ExtractPackage(archive, dest(), false, false));
     EXPECT_GT(ticks, 0);
+}
+
+TEST_F(Extract, ADamagedUpdateLeavesTheAppAsItWas)
+{
+    const QString good = env.root() + QStringLiteral("/v1.rar");
+    ASSERT_TRUE(RarFixtures::Write(good, RarFixtures::GoodPackage()));
+    ASSERT_TRUE(env.add().ExtractPackage(good, dest(), true, false));
+    const auto before = RarFixtures::Tree(env.root());
+
+    // The new version's first files are sound; a later one fails its check.
+    rarpack::Entry broken = RarFixtures::File(QStringLiteral("bin/app.dll"), "new code");
+    broken.badDataCrc = true;
+    const QString update = env.root() + QStringLiteral("/v2.rar");
+    ASSERT_TRUE(RarFixtures::Write(update, {RarFixtures::File(QStringLiteral("config.xml"), "v2"), broken}));
+    EXPECT_FALSE(env.add().ExtractPackage(update, dest(), false, false));
+    EXPECT_EQ(RarFixtures::Tree(dest()), RarFixtures::GoodPackageTree());
+    auto after = RarFixtures::Tree(env.root());
+    after.remove(QStringLiteral("v2.rar"));
+    EXPECT_EQ(after, before) << "no staging folder is left beside the app's folder";
+}
+
+TEST_F(Extract, AnUpdateReplacesWhatThePackageHoldsAndKeepsTheRest)
+{
+    const QString outside = env.root() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    // What the user added stays; a link where the package has a folder is replaced, not followed.
+    QFile user(dest() + QStringLiteral("/user.dat"));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("kept");
+    user.close();
+    ASSERT_TRUE(QFile::link(outside, dest() + QStringLiteral("/res")));
+    const QString archive = env.root() + QStringLiteral("/pkg.rar");
+    ASSERT_TRUE(RarFixtures::Write(archive, RarFixtures::GoodPackage()));
+    EXPECT_TRUE(env.add().ExtractPackage(archive, dest(), true, false));
+    auto expected = RarFixtures::GoodPackageTree();
+    expected.insert(QStringLiteral("user.dat"), "kept");
+    EXPECT_EQ(RarFixtures::Tree(dest()), expected);
+    EXPECT_TRUE(QDir(outside).isEmpty());
+}
+
+TEST_F(Extract, APackageFileNamedLikeItsArchiveSurvives)
+{
+    const QString archive = dest() + QStringLiteral("/1002.rar");
+    ASSERT_TRUE(RarFixtures::Write(archive, {RarFixtures::File(QStringLiteral("config.xml"), "c"),
+                                             RarFixtures::File(QStringLiteral("1002.rar"), "the package's own file")}));
+    EXPECT_TRUE(env.add().ExtractPackage(archive, dest(), true, false));
+    EXPECT_EQ(RarFixtures::Tree(dest()).value(QStringLiteral("1002.rar")), "the package's own file");
 }
 
 } // namespace
