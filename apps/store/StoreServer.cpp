@@ -2,6 +2,7 @@
 #include "StoreRanges.h"
 #include "StorePageRoutes.h"
 #include "StorePages.h"
+#include "HeadDeadlineServer.h"
 
 #include <httplib.h>
 
@@ -13,9 +14,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -28,7 +27,6 @@ constexpr size_t ChunkSize = 256 * 1024;
 constexpr int ServerThreads = 256;
 constexpr int ListenBacklog = 1024;
 constexpr int HeadDeadlineMs = 10000;
-constexpr size_t HeadMaxBytes = 8192; // the longest head the HTTP library takes
 
 // Sleeps up to ms, in short steps, unless the server is stopping.
 void nap(const std::atomic<bool> &stopping, int ms)
@@ -49,66 +47,6 @@ bool isPlainFileName(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
         && !name.contains(QChar(0));
 }
-
-// Waits until the whole request head has arrived, without taking it from the socket, for at most
-// deadlineMs in all (each header line does not renew it). False when the time is up, the client
-// left or the server stops.
-bool headArrives(int sock, int deadlineMs, const std::atomic<bool> &stopping)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
-    std::vector<char> buf(HeadMaxBytes);
-    bool arrived = false;
-    for (;;) {
-        const ssize_t n = ::recv(sock, buf.data(), buf.size(), MSG_PEEK | MSG_DONTWAIT);
-        if (n == 0)
-            break;
-        if (n > 0) {
-            const std::string_view seen(buf.data(), size_t(n));
-            if (seen.find("\r\n\r\n") != std::string_view::npos || seen.find("\n\n") != std::string_view::npos
-                || size_t(n) == buf.size()) {
-                arrived = true; // a head too long is the library's to refuse
-                break;
-            }
-            // Wake only when more than what was seen has come.
-            const int low = int(n) + 1;
-            ::setsockopt(sock, SOL_SOCKET, SO_RCVLOWAT, &low, sizeof low);
-        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            break;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || stopping)
-            break;
-        pollfd p{sock, POLLIN, 0};
-        ::poll(&p, 1, int(std::min<long long>(left.count(), 100)));
-    }
-    const int one = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_RCVLOWAT, &one, sizeof one);
-    return arrived;
-}
-
-// The HTTP library's server with a deadline on the whole request head.
-class HeadDeadlineServer : public httplib::Server {
-public:
-    explicit HeadDeadlineServer(const std::atomic<bool> &stopping, const std::atomic<int> &deadlineMs)
-        : m_stopping(stopping), m_deadlineMs(deadlineMs)
-    {
-    }
-
-protected:
-    bool process_and_close_socket(socket_t sock) override
-    {
-        if (!headArrives(sock, m_deadlineMs, m_stopping)) {
-            ::shutdown(sock, SHUT_RDWR);
-            ::close(sock);
-            return false;
-        }
-        return httplib::Server::process_and_close_socket(sock);
-    }
-
-private:
-    const std::atomic<bool> &m_stopping;
-    const std::atomic<int> &m_deadlineMs;
-};
 
 } // namespace
 

@@ -1,0 +1,20 @@
+#pragma once
+#include <httplib.h>
+#include <atomic>
+
+// The HTTP library's server with a deadline on the whole request head: a connection whose head
+// has not arrived in full within the deadline is closed, however steadily it trickles lines (the
+// library's own time-out is renewed by every line read).
+class HeadDeadlineServer : public httplib::Server {
+public:
+    HeadDeadlineServer(const std::atomic<bool> &stopping, const std::atomic<int> &deadlineMs)
+        : m_stopping(stopping), m_deadlineMs(deadlineMs)
+    {
+    }
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+
+    const std::atomic<bool> &m_stopping;
+    const std::atomic<int> &m_deadlineMs;
+};
