@@ -1,4 +1,5 @@
 #include "CDLTask.h"
+#include "shared/LoadResFile.h"
 #include "DownloadLog.h"
 #include "IDLTask.h"
 #include "platform/downloader/Downloader.h"
@@ -93,9 +94,7 @@ QString CDLTask::SavePath() const
 
 QString CDLTask::GetTempDir()
 {
-    QString dir = qEnvironmentVariable("TEMP");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    QString dir = ResTempFolder();
     if (dir.isEmpty())
         return QString();
     dir = QDir::toNativeSeparators(dir);

@@ -1,4 +1,5 @@
 #include "shared/LoadResFile.h"
+#include "platform/db/ByteFile.h"
 #include "platform/picture/Picture.h"
 #include "platform/error/OrbaError.h"
 #include "resources/Resources.h"
@@ -6,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -29,8 +30,13 @@ struct RemoveOnExit {
 QString ResTempFolder()
 {
     QString dir = qEnvironmentVariable("TEMP");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    if (dir.isEmpty()) {
+        // The system's temporary folder is shared with every user; this one is the user's alone.
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+              + QStringLiteral("/OrbaDeDizuv/tmp");
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     while (dir.size() > 1 && IsSeparator(dir.back()))
         dir.chop(1);
     return QDir::toNativeSeparators(dir);
@@ -49,9 +55,11 @@ QVariant LoadResFile(const QString &resName, const QString &resType, const QStri
         throw OrbaError::ResourceNotFound(Source, resName);
 
     const QString path = ResTempFolder() + QDir::separator() + QLatin1Char('$') + resName + QLatin1Char('.') + ext;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    try {
+        Db::WriteFileBytes(path, bytes);
+    } catch (const OrbaError &) {
         throw OrbaError::WriteFailed(Source, path);
+    }
     if (!QFileInfo(path).isFile())
         return QVariant();
 

@@ -19,5 +19,6 @@ enum LoadResMode : int {
 QVariant LoadResFile(const QString &resName, const QString &resType, const QString &ext, int mode,
                      QString *outPath = nullptr);
 
-// The folder temporary files go to: TEMP when set, else the system's, without a trailing separator.
+// The folder temporary files go to, without a trailing separator: TEMP when set, else a private
+// folder of the user (mode 700) in the user's cache folder.
 QString ResTempFolder();

@@ -2,6 +2,8 @@
 #include "InstallEnv.h"
 #include "resources/Resources.h"
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +55,31 @@ TEST_F(AppDesk, AppWithPictureGetsItsBytesAndABmpFile)
               QStringLiteral("FID=5001|FProductCode=HX_Pic|FDownloadURL=http://127.0.0.1:18620/packages/5001.rar"
                              "|FOpenAction=1|FOpenParam=HX_Pic.exe|ImagePath=")
                   + bmp);
+}
+
+TEST_F(AppDesk, ALinkPlantedAtThePictureNamesIsReplacedNotWrittenThrough)
+{
+    // Another user of a shared temporary folder plants links at the names the install writes.
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("untouched");
+    v.close();
+    const QString bmp = env.tempDir() + QStringLiteral("/$HXTemp5001.bmp");
+    const QString ico = env.tempDir() + QStringLiteral("/$Default.ico");
+    ASSERT_TRUE(QFile::link(victim, bmp));
+    ASSERT_TRUE(QFile::link(victim, ico));
+    give(QStringLiteral("5001"));
+    give(QStringLiteral("5002"));
+    ASSERT_TRUE(env.add().AddHXToDesk(QStringLiteral("5001")));
+    ASSERT_TRUE(env.add().AddHXToDesk(QStringLiteral("5002")));
+    EXPECT_EQ(FileBytes(victim), QByteArray("untouched"));
+    EXPECT_FALSE(QFileInfo(bmp).isSymLink());
+    EXPECT_FALSE(QFileInfo(ico).isSymLink());
+    EXPECT_EQ(FileBytes(bmp), picture);
+    EXPECT_TRUE(DeskItem(env, QStringLiteral("HX_Pic"))["FInfo"].toString().endsWith(QStringLiteral("ImagePath=") + bmp));
+    EXPECT_TRUE(DeskItem(env, QStringLiteral("HX_NoPic"))["FInfo"].toString().endsWith(QStringLiteral("ImagePath=") + ico));
 }
 
 TEST_F(AppDesk, AppWithoutPictureGetsTheDefaultIcon)

@@ -5,6 +5,7 @@
 #include "support/ScopedEnv.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -119,12 +120,10 @@ TEST_F(LoadResFileTest, NonPngPictureThatDoesNotLoadRaises)
     }
 }
 
-TEST_F(LoadResFileTest, TemporaryFolderFallsBackToTheSystems)
+TEST_F(LoadResFileTest, TemporaryFolderIsTempWithoutItsTrailingSeparator)
 {
     m_temp.Set(m_dir.path() + "/");
     EXPECT_EQ(ResTempFolder(), QDir::toNativeSeparators(m_dir.path()));
-    m_temp.Unset();
-    EXPECT_EQ(ResTempFolder(), QDir::toNativeSeparators(QDir::tempPath()));
 }
 
 TEST_F(LoadResFileTest, EveryResourceOfEveryTypeLoads)
@@ -151,4 +150,31 @@ TEST_F(LoadResFileTest, EveryCustomResourceLoadsInEachMode)
         EXPECT_EQ(LoadResFile(name, "CUSTOM", "bin", ResBytes).toByteArray(), Resources::Bytes(name, "CUSTOM"));
         EXPECT_TRUE(QFile::exists(LoadResFile(name, "CUSTOM", "ico", ResPath).toString())) << name.toStdString();
     }
+}
+
+TEST_F(LoadResFileTest, ALinkPlantedAtTheNameIsReplacedNotFollowed)
+{
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("untouched");
+    v.close();
+    ASSERT_TRUE(QFile::link(victim, Expected(QStringLiteral("$Bill.ico"))));
+    const QString path = LoadResFile(QStringLiteral("Bill"), QStringLiteral("CUSTOM"), QStringLiteral("ico"), 2).toString();
+    EXPECT_EQ(path, Expected(QStringLiteral("$Bill.ico")));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(ReadFile(path), Resources::Bytes(QStringLiteral("Bill"), QStringLiteral("CUSTOM")));
+    EXPECT_EQ(ReadFile(victim), QByteArray("untouched"));
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("$Bill.ico")}) << "no temporary file is left beside it";
+}
+
+TEST_F(LoadResFileTest, WithoutTempTheFolderIsTheUsersOwn)
+{
+    qunsetenv("TEMP");
+    const QString folder = ResTempFolder();
+    EXPECT_NE(QDir::cleanPath(folder), QDir::cleanPath(QDir::tempPath()));
+    EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, QFileDevice::Permissions())
+        << "neither the group nor others may enter it";
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }

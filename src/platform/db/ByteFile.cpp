@@ -1,7 +1,9 @@
 #include "ByteFile.h"
 #include "platform/error/OrbaError.h"
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
 
 namespace Db {
 
@@ -15,10 +17,16 @@ QByteArray ReadFileBytes(const QString &path)
 
 void WriteFileBytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw OrbaError::PathNotFound(QString(), QStringLiteral("%1 (%2)").arg(path, f.errorString()));
+    // A fresh private file beside the name, renamed over it: an existing name is never opened for
+    // writing, so a link planted there (the temporary folder is shared) is replaced, not followed.
+    const QFileInfo info(path);
+    QTemporaryFile f(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    const bool written = f.open() && f.write(bytes) == bytes.size() && f.flush();
+    const QString error = f.errorString();
+    f.close();
+    if (!written || std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        throw OrbaError::PathNotFound(QString(), QStringLiteral("%1 (%2)").arg(path, written ? qt_error_string() : error));
+    f.setAutoRemove(false);
 }
 
 } // namespace Db
