@@ -6,6 +6,7 @@
 #include "support/FakeHost.h"
 #include "support/TempCompanyDb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -169,16 +170,17 @@ TEST_F(DemoFrameTest, PagesDoNotKeepTheFrameAlive)
 
 TEST_F(DemoFrameTest, OpenAppNamesTheRegisteredEntry)
 {
-    QFile f(m_dir.filePath("config.xml"));
+    QDir().mkpath(m_dir.filePath("1001"));
+    QFile f(m_dir.filePath("1001/config.xml"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"(<app id="1001" caption="Attend"><entry>bin/attend</entry></app>)");
     f.close();
-    ASSERT_TRUE(m_data->SetupAppInfo(m_dir.filePath("config.xml")).toBool());
+    ASSERT_TRUE(m_data->SetupAppInfo(m_dir.filePath("1001/config.xml")).toBool());
     testing::internal::CaptureStdout();
     m_frame->Page("Desktop")->OpenApp("1001");
     m_frame->Page("Desktop")->OpenApp("9999");
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("open app 1001 (Attend): " + m_dir.path().toStdString() + "/bin/attend"), std::string::npos) << out;
+    EXPECT_NE(out.find("open app 1001 (Attend): " + m_dir.path().toStdString() + "/1001/bin/attend"), std::string::npos) << out;
     EXPECT_NE(out.find("open app 9999: not registered"), std::string::npos) << out;
 }
 

@@ -18,8 +18,11 @@ struct ConfigCase {
 
 const ConfigCase kCases[] = {
     {"Full", R"(<?xml version="1.0" encoding="UTF-8"?><app id="1001" caption="考勤助手" version="1.2"><entry>bin/attend</entry></app>)", true},
-    {"OnlyIdAndCaption", R"(<app id="1002" caption="发票助手"/>)", true},
-    {"UnknownChildrenAreIgnored", R"(<app id="1003" caption="x"><note>hi</note><entry>run.sh</entry></app>)", true},
+    {"OnlyIdAndCaption", R"(<app id="1001" caption="发票助手"/>)", true},
+    {"UnknownChildrenAreIgnored", R"(<app id="1001" caption="x"><note>hi</note><entry>run.sh</entry></app>)", true},
+    // The package lies in the folder of app 1001; it may not register itself as another app.
+    {"AnotherAppsId", R"(<app id="1002" caption="x"/>)", false},
+    {"AnIdOfAnotherCase", R"(<app id="1001A" caption="x"/>)", false},
     {"MissingFile", nullptr, false},
     {"EmptyFile", "", false},
     {"NotXml", "id=1001 caption=Attend", false},
@@ -39,7 +42,7 @@ class SetupAppInfoTest : public ::testing::TestWithParam<ConfigCase> {
 protected:
     QString writeConfig(const char *text)
     {
-        const QString path = m_dir.filePath(QStringLiteral("AppService/app/config.xml"));
+        const QString path = m_dir.filePath(QStringLiteral("AppService/1001/config.xml"));
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (text) {
             QFile f(path);
@@ -69,7 +72,8 @@ TEST(SetupAppInfo, KeepsWhatTheConfigSays)
 {
     QTemporaryDir dir;
     TempCompanyDb db;
-    const QString path = dir.filePath("config.xml");
+    const QString path = dir.filePath("1001/config.xml");
+    QDir().mkpath(dir.filePath("1001"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"(<?xml version="1.0" encoding="UTF-8"?><app id="1001" caption="考勤助手" version="1.2"><entry>bin/attend</entry></app>)");
@@ -90,7 +94,8 @@ TEST(SetupAppInfo, RegisteringAgainReplacesTheApp)
     QTemporaryDir dir;
     TempCompanyDb db;
     DemoData data(db.path(), dir.filePath("host.db"), "1");
-    const QString path = dir.filePath("config.xml");
+    const QString path = dir.filePath("1001/config.xml");
+    QDir().mkpath(dir.filePath("1001"));
     for (const char *version : {"1.0", "2.0"}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -107,7 +112,9 @@ TEST(SetupAppInfo, AnIdWithQuotesIsKeptAsText)
     QTemporaryDir dir;
     TempCompanyDb db;
     DemoData data(db.path(), dir.filePath("host.db"), "1");
-    const QString path = dir.filePath("config.xml");
+    const QString id = QStringLiteral("x'); drop table h_App; --");
+    QDir().mkpath(dir.filePath(id));
+    const QString path = dir.filePath(id + QStringLiteral("/config.xml"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"(<app id="x'); drop table h_App; --" caption="&quot;q&quot;"/>)");

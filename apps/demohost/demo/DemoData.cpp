@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QSqlQuery>
@@ -170,6 +171,14 @@ QVariant DemoData::SetupAppInfo(const QString &configPath)
     QString why;
     if (!AppConfig::Read(configPath, &config, &why)) {
         fail(QStringLiteral("SetupAppInfo ") + configPath, why);
+        return false;
+    }
+    // The package lies in the folder of the app being installed; one that claims another app's ID
+    // would take over that app's registration.
+    const QString folderId = QFileInfo(configPath).absoluteDir().dirName();
+    if (config.id != folderId) {
+        fail(QStringLiteral("SetupAppInfo ") + configPath,
+             QStringLiteral("the package says it is app %1, not app %2").arg(config.id, folderId));
         return false;
     }
     if (!openAll())
