@@ -9,6 +9,7 @@
 #include "support/RarFixtures.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -436,6 +437,15 @@ std::unique_ptr<clsAddApp> BigPackageInstance(Road &r, int &completions)
     return add;
 }
 
+// The extractor has begun writing into its staging folder beside the app's folder.
+bool unpacking(Road &r)
+{
+    const QDir appService(QFileInfo(r.env.appFolder(Id)).absolutePath());
+    const QStringList staging
+        = appService.entryList({QLatin1Char('.') + Id + QStringLiteral(".unpack-*")}, QDir::Dirs | QDir::Hidden);
+    return !staging.isEmpty() && QFile::exists(appService.filePath(staging.first() + QStringLiteral("/config.xml")));
+}
+
 TEST(InstallRoadLife, InstanceDroppedWhileTheExtractorRunsRaisesNothing)
 {
     Road r;
@@ -444,7 +454,7 @@ TEST(InstallRoadLife, InstanceDroppedWhileTheExtractorRunsRaisesNothing)
     // Drops the instance as soon as the first unpacked file shows while the extractor still runs.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (add && QFile::exists(r.env.appFolder(Id) + QStringLiteral("/config.xml")))
+        if (add && unpacking(r))
             add.reset();
     });
     watch.start(0);
@@ -470,7 +480,7 @@ TEST(InstallRoadLife, InstanceReleasedWhileTheExtractorRunsRaisesNothing)
     bool released = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!released && QFile::exists(r.env.appFolder(Id) + QStringLiteral("/config.xml"))) {
+        if (!released && unpacking(r)) {
             released = true;
             add->ReleaseAddApp();
         }

@@ -83,12 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"Missing404", [](StoreFixture &s) { return s.Url(QStringLiteral("none.rar")); }, false, "文件不存在!"},
         ProbeCase{"NameDoesNotResolve",
                   [](StoreFixture &) { return QStringLiteral("http://orba-store.invalid/packages/a.rar"); }, false,
-                  "~Could not resolve host: orba-store.invalid"},
+                  "找不到服务器的名称或地址"},
         ProbeCase{"RefusedConnection",
                   [](StoreFixture &) {
                       return QStringLiteral("http://127.0.0.1:%1/a.rar").arg(StoreFixture::ClosedLoopbackPort());
                   },
-                  false, "~connect"},
+                  false, "无法与服务器建立连接（连接被拒绝）"},
         ProbeCase{"NotAnAddress", [](StoreFixture &) { return QStringLiteral("not an address"); }, false, "~scheme"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -98,7 +98,7 @@ TEST_F(ModNetWorkTest, StalledServerFailsWithTheRequestsOwnTimeout)
     store.Server().SetStall(true);
     QString error;
     EXPECT_FALSE(CheckUrl(url, error));
-    EXPECT_TRUE(error.startsWith(QLatin1String("Operation timed out"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("操作超时"))) << error.toStdString();
 }
 
 struct ElapsedCase {
@@ -157,7 +157,7 @@ TEST_F(ModNetWorkTest, ARequestErrorWinsOverTheSlowMessage)
     QString error;
     EXPECT_FALSE(CheckUrl(QStringLiteral("http://127.0.0.1:%1/a.rar").arg(StoreFixture::ClosedLoopbackPort()), error));
     EXPECT_NE(error, TooSlow);
-    EXPECT_TRUE(error.contains(QLatin1String("connect"), Qt::CaseInsensitive)) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("无法与服务器建立连接（连接被拒绝）"));
 }
 
 // ---- GetServiceDomain and CheckDNS with a substituted online-service object ----

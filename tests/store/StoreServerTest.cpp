@@ -165,7 +165,7 @@ TEST_F(StoreServerTest, DropAfterClosesTheConnectionMidBody)
         get(url);
         FAIL() << "a short body must be an error";
     } catch (const OrbaError &e) {
-        EXPECT_TRUE(e.description().contains(QLatin1String("70000 bytes remaining"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("文件没有完整收到"))) << e.description().toStdString();
     }
     store.Server().SetDropAfter(-1);
     EXPECT_EQ(get(url).body.size(), 100000);

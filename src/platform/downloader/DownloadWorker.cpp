@@ -7,7 +7,10 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <limits>
 #include <unistd.h>
 #include <vector>
@@ -29,6 +32,7 @@ qint64 msSince(Clock::time_point t)
 struct Sink {
     FILE *file = nullptr;
     bool writeFailed = false;
+    int writeError = 0;
     std::atomic<bool> *cancel = nullptr;
     Clock::time_point lastActivity = Clock::now();
 
@@ -41,6 +45,7 @@ struct Sink {
             return 0;
         if (std::fwrite(data, 1, n, s->file) != n) {
             s->writeFailed = true;
+            s->writeError = errno;
             return 0;
         }
         return n;
@@ -128,13 +133,13 @@ Outcome pump(CURL *e, CURLM *multi, const Sink &sink, const std::atomic<bool> &c
     return outcome;
 }
 
-QString describeFailure(const Outcome &outcome, bool writeFailed, const char *errorBuffer, qint32 idleTimeoutMs,
-                        const QString &part)
+QString describeFailure(const Outcome &outcome, bool writeFailed, int writeError, const char *errorBuffer,
+                        qint32 idleTimeoutMs, const QString &part)
 {
     if (outcome.timedOut)
-        return QStringLiteral("Operation too slow: nothing received for %1 milliseconds").arg(idleTimeoutMs);
+        return Curl::TimedOut(idleTimeoutMs);
     if (writeFailed)
-        return QStringLiteral("Cannot write %1").arg(part);
+        return Curl::CannotWrite(part, writeError);
     if (outcome.result != CURLE_OK)
         return Curl::Describe(outcome.result, errorBuffer);
     return QString();
@@ -155,14 +160,26 @@ void DownloadWorker::work()
     };
 
     if (m_url.isEmpty() || m_savePath.endsWith(QLatin1Char('/')) || m_savePath.endsWith(QLatin1Char('\\'))) {
-        end(false, QStringLiteral("No file to download: the address has no file name"));
+        end(false, QStringLiteral("没有可下载的文件：下载地址中没有文件名"));
         return;
     }
     Sink sink;
     sink.cancel = &m_cancel;
-    sink.file = std::fopen(part.constData(), "wb");
-    if (!sink.file) {
-        end(false, QStringLiteral("Cannot write %1").arg(QFile::decodeName(part)));
+    // The ".part" file is this download's alone: a second install of the same app (another
+    // process) fails here instead of writing into the first one's file.
+    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        end(false, Curl::CannotWrite(QFile::decodeName(part), errno));
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        end(false, QStringLiteral("另一个下载正在写入文件 %1，请等它结束后再试").arg(QFile::decodeName(part)));
+        return;
+    }
+    if (::ftruncate(fd, 0) != 0 || !(sink.file = ::fdopen(fd, "wb"))) {
+        end(false, Curl::CannotWrite(QFile::decodeName(part), errno));
+        ::close(fd);
         return;
     }
     std::vector<char> fileBuffer(FileBufferBytes);
@@ -190,11 +207,12 @@ void DownloadWorker::work()
         ::unlink(part.constData());
         return;
     }
-    QString error = describeFailure(outcome, sink.writeFailed || !closed, errorBuffer, m_idleTimeoutMs,
+    const int writeError = sink.writeFailed ? sink.writeError : closed ? 0 : errno;
+    QString error = describeFailure(outcome, sink.writeFailed || !closed, writeError, errorBuffer, m_idleTimeoutMs,
                                     QFile::decodeName(part));
     // The whole file is there: only now does it take the target's name.
     if (error.isEmpty() && ::rename(part.constData(), target.constData()) != 0)
-        error = QStringLiteral("Cannot write %1").arg(m_savePath);
+        error = Curl::CannotWrite(m_savePath, errno);
     if (!error.isEmpty()) {
         ::unlink(part.constData());
         end(false, error);

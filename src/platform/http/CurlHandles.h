@@ -49,7 +49,12 @@ inline void Wait(CURLM *multi, int ms)
     curl_multi_poll(multi, nullptr, 0, ms, nullptr);
 }
 
-// The error buffer's text when libcurl wrote one, else the code's generic text.
+// What failed, in Chinese as the platform says it (refused connection, name not found, time-out,
+// TLS failure, cannot write); libcurl's own text (the error buffer's, else the code's) goes to the log.
 QString Describe(CURLcode result, const char *errorBuffer);
+// A transfer that took longer than its time-out.
+QString TimedOut(qint64 afterMs);
+// A file that could not be written; error is the errno of the failure (disk full is said so).
+QString CannotWrite(const QString &file, int error);
 
 } // namespace Curl

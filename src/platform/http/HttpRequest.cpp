@@ -203,11 +203,9 @@ struct HttpRequest::Impl {
     QString describeFailure(const Outcome &outcome) const
     {
         if (outcome.timedOutAfter >= 0)
-            return QStringLiteral("Operation timed out after %1 milliseconds with %2 bytes received")
-                .arg(outcome.timedOutAfter)
-                .arg(body.size());
+            return Curl::TimedOut(outcome.timedOutAfter);
         if (outcome.result == CURLE_ABORTED_BY_CALLBACK)
-            return QStringLiteral("The request was aborted");
+            return QStringLiteral("请求已中止");
         return Curl::Describe(outcome.result, errorBuffer);
     }
 };

@@ -12,7 +12,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,7 +144,7 @@ TEST_P(DownloaderFailureTest, OneErrorAndNoFile)
     EXPECT_EQ(ev.errors.count(), 1);
     EXPECT_EQ(ev.completed.count(), 0);
     EXPECT_TRUE(ev.onUiThread);
-    EXPECT_TRUE(ev.error().contains(QLatin1String(c.inError), Qt::CaseInsensitive)) << ev.error().toStdString();
+    EXPECT_TRUE(ev.error().contains(QString::fromUtf8(c.inError), Qt::CaseInsensitive)) << ev.error().toStdString();
     EXPECT_TRUE(QDir(target.path()).isEmpty()) << c.fileName;
 }
 
@@ -154,23 +157,23 @@ INSTANTIATE_TEST_SUITE_P(
                         s.Server().SetDropAfter(100000);
                         return s.AddPackage(QStringLiteral("drop.rar"), 300000);
                     },
-                    "200000 bytes remaining", "drop.rar"},
+                    "文件没有完整收到", "drop.rar"},
         FailureCase{"Stalled",
                     [](StoreFixture &s) {
                         s.Server().SetStall(true);
                         return s.AddPackage(QStringLiteral("stall.rar"), 100);
                     },
-                    "too slow", "stall.rar"},
+                    "操作超时", "stall.rar"},
         FailureCase{"NameDoesNotResolve",
                     [](StoreFixture &) { return QStringLiteral("http://orba-store.invalid/packages/x.rar"); },
-                    "resolve", "x.rar"},
+                    "找不到服务器的名称或地址", "x.rar"},
         FailureCase{"RefusedConnection",
                     [](StoreFixture &) {
                         return QStringLiteral("http://127.0.0.1:%1/packages/r.rar").arg(StoreFixture::ClosedLoopbackPort());
                     },
-                    "connect", "r.rar"},
+                    "无法与服务器建立连接", "r.rar"},
         FailureCase{"NoFileName", [](StoreFixture &s) { return s.BaseUrl() + QStringLiteral("/packages/"); },
-                    "no file name", ""}),
+                    "没有文件名", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DownloaderTest, StopEndsTheTransferQuietlyAndLeavesNoFile)
@@ -313,5 +316,31 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"AddressEndsInSlash", "http://127.0.0.1:1/p/", "/tmp/d", "/tmp/d/"},
                       PathCase{"WideName", "http://127.0.0.1:1/应用.rar", "/tmp/d", "/tmp/d/应用.rar"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST_F(DownloaderTest, ASecondDownloadOfTheSameFileFailsWhileTheFirstHoldsItsPart)
+{
+    const QString url = store.AddPackage(QStringLiteral("app.rar"), 1000);
+    // The ".part" file of a first install of the same app, held as its downloader holds it.
+    const QByteArray part = QFile::encodeName(path(QStringLiteral("app.rar.part")));
+    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "first", 5), 5);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    Downloader d;
+    Events ev(d);
+    d.Prepare(url, target.path());
+    d.Start();
+    ASSERT_TRUE(waitUntil([&] { return ev.ends() > 0; }));
+    ::close(fd);
+    EXPECT_EQ(ev.completed.count(), 0);
+    EXPECT_TRUE(ev.error().contains(QStringLiteral("另一个下载正在写入"))) << ev.error().toStdString();
+    EXPECT_EQ(readFile(path(QStringLiteral("app.rar.part"))), QByteArray("first")) << "the first one's file is untouched";
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("app.rar"))));
+}
 
 } // namespace

@@ -57,7 +57,7 @@ TEST(DownloaderHttps, SelfSignedServerIsRefusedForItsCertificate)
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(completed.count(), 0);
     const QString error = errors.first().first().toString();
-    EXPECT_TRUE(error.contains(QLatin1String("certificate"), Qt::CaseInsensitive)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("安全连接（TLS）失败"))) << error.toStdString();
     EXPECT_TRUE(QDir(target.path()).isEmpty());
 }
 

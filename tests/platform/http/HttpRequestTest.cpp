@@ -100,22 +100,21 @@ INSTANTIATE_TEST_SUITE_P(Limits, HttpLimitTest,
                                            LimitCase{"Unlimited", -1, 4 * 1024 * 1024}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(HttpRequestTest, NameThatDoesNotResolveFailsWithCurlsDescription)
+TEST_F(HttpRequestTest, NameThatDoesNotResolveIsDescribedInChinese)
 {
     HttpRequest r;
     r.setTimeouts(500, 2000, 5000, 5000);
     r.open(QStringLiteral("GET"), QStringLiteral("http://orba-store.invalid/packages/a.rar"));
     const QString e = errorOf([&] { r.send(); });
-    EXPECT_TRUE(e.contains(QLatin1String("orba-store.invalid"))) << e.toStdString();
-    EXPECT_TRUE(e.startsWith(QLatin1String("Could not resolve"))) << e.toStdString();
+    EXPECT_TRUE(e == QStringLiteral("找不到服务器的名称或地址")) << e.toStdString();
 }
 
-TEST_F(HttpRequestTest, RefusedConnectionFailsWithCurlsDescription)
+TEST_F(HttpRequestTest, RefusedConnectionIsDescribedInChinese)
 {
     HttpRequest r;
     r.open(QStringLiteral("GET"), QStringLiteral("http://127.0.0.1:%1/x").arg(StoreFixture::ClosedLoopbackPort()));
     const QString e = errorOf([&] { r.send(); });
-    EXPECT_TRUE(e.contains(QLatin1String("connect"), Qt::CaseInsensitive)) << e.toStdString();
+    EXPECT_EQ(e, QStringLiteral("无法与服务器建立连接（连接被拒绝）"));
     EXPECT_EQ(r.status(), 0);
 }
 
@@ -127,7 +126,7 @@ TEST_F(HttpRequestTest, StalledServerHitsTheReceiveTimeout)
     r.setTimeouts(500, 2000, 5000, 200);
     r.open(QStringLiteral("GET"), url);
     const QString e = errorOf([&] { r.send(); });
-    EXPECT_TRUE(e.startsWith(QLatin1String("Operation timed out"))) << e.toStdString();
+    EXPECT_TRUE(e.startsWith(QStringLiteral("操作超时"))) << e.toStdString();
 }
 
 // A server that keeps its connections open: the second request goes over the first one's
@@ -158,7 +157,7 @@ TEST_F(HttpRequestTest, AReusedConnectionStillHasTheReceiveTimeout)
     EXPECT_EQ(r.status(), 200);
     r.open(QStringLiteral("GET"), url);
     const QString e = errorOf([&] { r.send(); });
-    EXPECT_TRUE(e.startsWith(QLatin1String("Operation timed out"))) << e.toStdString();
+    EXPECT_TRUE(e.startsWith(QStringLiteral("操作超时"))) << e.toStdString();
     release = true;
     server.stop();
     listener.join();
@@ -173,7 +172,7 @@ TEST_F(HttpRequestTest, TotalTimeoutEndsASlowButSteadyAnswer)
     r.setTotalTimeout(300);
     r.open(QStringLiteral("GET"), url);
     const QString e = errorOf([&] { r.send(); });
-    EXPECT_TRUE(e.startsWith(QLatin1String("Operation timed out"))) << e.toStdString();
+    EXPECT_TRUE(e.startsWith(QStringLiteral("操作超时"))) << e.toStdString();
 }
 
 // The abort comes once the server holds the request, so the send is surely under way however
@@ -208,7 +207,7 @@ TEST_F(HttpRequestTest, AbortFromAnotherThreadEndsTheSend)
     server.stop();
     listener.join();
     EXPECT_TRUE(arrived);
-    EXPECT_EQ(e, QStringLiteral("The request was aborted"));
+    EXPECT_EQ(e, QStringLiteral("请求已中止"));
 }
 
 struct BadOpenCase {

@@ -81,7 +81,7 @@ TEST_F(TalvoApiTest, CheckDNSExFailsWhenTheAnswerDoesNotComeWithinTheTimeout)
         mute->CheckDNSEx(timeout, flag);
         FAIL() << "a service that does not answer is not usable";
     } catch (const OrbaError &e) {
-        EXPECT_TRUE(e.description().startsWith(QLatin1String("Operation timed out"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("操作超时"))) << e.description().toStdString();
     }
 }
 
