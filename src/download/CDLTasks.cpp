@@ -165,30 +165,51 @@ qint16 CDLTasks::Find(const QString &TaskKey, const QString &TypeKey) const
     return -1;
 }
 
+qint32 CDLTasks::busyCount() const
+{
+    return static_cast<qint32>(std::count_if(m_tasks.begin(), m_tasks.end(), [this](const TaskPtr &t) {
+        return t->Status() == CDLTask::Downloading
+            || std::find(m_starting.begin(), m_starting.end(), t.get()) != m_starting.end();
+    }));
+}
+
 void CDLTasks::StartNext()
 {
+    // Each Download yields, and a completion that arrives meanwhile runs a pass of its own: the
+    // limit is counted again before every start, and a task already starting is not started twice.
+    // Walk a copy and skip tasks removed meanwhile; what runs during a yield may also end the queue.
     qint32 count = 0;
     if (Count() > m_DownloadingMaxCount) {
-        count = static_cast<qint32>(std::count_if(m_tasks.begin(), m_tasks.end(), [](const TaskPtr &t) {
-            return t->Status() == CDLTask::Downloading;
-        }));
+        count = busyCount();
         if (count >= m_DownloadingMaxCount)
             return;
     }
-    // Each Download yields, so walk a copy and skip tasks removed meanwhile; what runs during a
-    // yield may also end the queue.
     const QPointer<CDLTasks> guard(this);
     const std::vector<TaskPtr> snapshot = m_tasks;
     for (const TaskPtr &task : snapshot) {
+        // A start in this pass counts even when it failed at once, as the pass has always counted.
+        if (count >= m_DownloadingMaxCount || busyCount() >= m_DownloadingMaxCount)
+            return;
         if (std::find(m_tasks.begin(), m_tasks.end(), task) == m_tasks.end())
             continue;
-        if (task->Status() != CDLTask::Waiting)
+        if (task->Status() != CDLTask::Waiting
+            || std::find(m_starting.begin(), m_starting.end(), task.get()) != m_starting.end())
             continue;
+        m_starting.push_back(task.get());
+        struct Started {
+            const QPointer<CDLTasks> &queue;
+            CDLTask *task;
+            ~Started()
+            {
+                if (queue)
+                    queue->m_starting.erase(std::remove(queue->m_starting.begin(), queue->m_starting.end(), task),
+                                            queue->m_starting.end());
+            }
+        } started{guard, task.get()};
         task->Download();
         if (!guard)
             return;
-        if (++count >= m_DownloadingMaxCount)
-            return;
+        ++count;
     }
 }
 

@@ -69,10 +69,14 @@ private:
     };
 
     void StartNext();
+    // Tasks downloading, and those whose start is under way (their Download yields before the
+    // status changes): together they count against the limit.
+    qint32 busyCount() const;
     QString newTaskKey();
     static QString folderForm(const QString &dir);
 
     std::vector<TaskPtr> m_tasks;
+    std::vector<CDLTask *> m_starting;
     qint16 m_DownloadingMaxCount = 5;
     quint32 m_batchStartTick = 0, m_batchEndTick = 0;
     qint32 m_taskKeyCounter = 0, m_typeKeyCounter = 0;

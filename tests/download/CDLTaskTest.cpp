@@ -1,5 +1,6 @@
 #include "DownloadFixture.h"
 #include "download/CDLTask.h"
+#include "shared/LoadResFile.h"
 #include "platform/tick/Tick.h"
 #include <QDir>
 #include <QFile>
@@ -87,7 +88,7 @@ TEST(CDLTaskNames, SavePathJoinsFolderAndFileName)
     EXPECT_EQ(task.SavePath(), QStringLiteral("/srv/apps/"));
 }
 
-TEST(CDLTaskNames, TempDirIsTempWhenSetElseTheSystemFolder)
+TEST(CDLTaskNames, TempDirIsTempWhenSetElseTheUsersOwn)
 {
     ScopedEnv temp("TEMP");
     temp.Set(QStringLiteral("/var/tmp/orba"));
@@ -95,7 +96,8 @@ TEST(CDLTaskNames, TempDirIsTempWhenSetElseTheSystemFolder)
     temp.Set(QStringLiteral("/var/tmp/orba/"));
     EXPECT_EQ(CDLTask::GetTempDir(), QStringLiteral("/var/tmp/orba/"));
     temp.Unset();
-    EXPECT_EQ(CDLTask::GetTempDir(), QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator());
+    EXPECT_EQ(CDLTask::GetTempDir(), ResTempFolder() + QDir::separator());
+    EXPECT_NE(CDLTask::GetTempDir(), QDir::toNativeSeparators(QDir::tempPath()) + QDir::separator());
 }
 
 // ---- runs against the store ----

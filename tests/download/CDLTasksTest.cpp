@@ -1,9 +1,11 @@
 #include "DownloadFixture.h"
+#include "support/StoreFixture.h"
 #include "download/CDLTasks.h"
 #include "download/frmDLView.h"
 #include "platform/tick/Tick.h"
 #include "platform/units/Units.h"
 #include <QCoreApplication>
+#include <algorithm>
 #include <QEvent>
 #include <QFileInfo>
 #include <QTimer>
@@ -242,6 +244,37 @@ TEST_F(CDLTasksRun, SevenTasksStartFiveAndEachCompletionStartsTheNext)
     EXPECT_EQ(events.completed.size(), 2); // removed tasks report nothing more
     for (int i = 1; i <= 7; ++i)
         EXPECT_TRUE(NoFileNamed(Target(), QStringLiteral("p%1.rar").arg(i))) << i;
+}
+
+TEST_F(CDLTasksRun, ACompletionDuringTheStartPassNeverPassesTheLimit)
+{
+    // The refused first task ends at once; slow bodies make each probe take longer than the task's
+    // report timer, so that report and the pass it runs come while the outer pass still starts
+    // the others, one of them between its preparation and its start.
+    Store().SetSlowBody(64 * 1024);
+    CDLTasks q;
+    QueueEvents events(q);
+    q.Add(QStringLiteral("refused"), "",
+          QStringLiteral("http://127.0.0.1:%1/packages/r.rar").arg(StoreFixture::ClosedLoopbackPort()), Target(), "");
+    for (int i = 2; i <= 7; ++i)
+        q.Add(QStringLiteral("t%1").arg(i), "", MakePackage(QStringLiteral("p%1.rar").arg(i), 4 * 1024 * 1024),
+              Target(), "");
+    const auto downloading = [&q] {
+        const QList<qint32> s = statuses(q);
+        return static_cast<int>(std::count(s.begin(), s.end(), 1));
+    };
+    int most = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { most = std::max(most, downloading()); });
+    watch.start(0);
+    q.StartDownload();
+    ASSERT_TRUE(WaitFor([&] { return !events.completed.isEmpty(); }));
+    Settle();
+    most = std::max(most, downloading());
+    EXPECT_EQ(events.completed.first(), QStringLiteral("refused:4"));
+    EXPECT_EQ(most, 5);
+    EXPECT_EQ(statuses(q), (QList<qint32>{4, 1, 1, 1, 1, 1, 0}));
+    q.Clear();
 }
 
 TEST_F(CDLTasksRun, TasksDownloadForReal)
