@@ -50,7 +50,7 @@ bool WritePackage(const QString &path)
 }
 
 struct World {
-    QTemporaryDir dir{QDir::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/bench_extract-XXXXXX")
+    QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/bench_extract-XXXXXX")
                                                                : QDir::tempPath() + QStringLiteral("/bench_extract-XXXXXX")};
     QString archive() const { return dir.path() + QStringLiteral("/B256.rar"); }
     QString target() const { return dir.path() + QStringLiteral("/AppService/B256"); }
