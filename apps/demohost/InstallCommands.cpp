@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -98,18 +99,44 @@ void MakePackages(const QList<CatalogueApp> &apps, const QString &folder)
     }
 }
 
-// Points the local store addresses of the catalogue at the port the store really got.
-void RewritePort(CDB &db, const QList<CatalogueApp> &apps, int port)
+// The local store's addresses in a text (download, detail, order), pointed at port.
+QString OnPort(QString text, int port)
 {
-    for (const CatalogueApp &app : apps) {
-        if (PackageFileName(app).isEmpty())
+    static const QRegularExpression local(
+        QStringLiteral("http://127\\.0\\.0\\.1(:\\d+)?/(?=packages/|detail\\?|order\\?)"));
+    return text.replace(local, QStringLiteral("http://127.0.0.1:%1/").arg(port));
+}
+
+// Points every local store address of the workspace, the catalogue's and the desk items', at the
+// port the store really got: a page or download left on another port would find nothing there.
+void RewritePort(CDB &db, int port)
+{
+    const struct {
+        QString table, key;
+        QStringList columns;
+    } stored[] = {
+        {QStringLiteral("t_AP_Application"), QStringLiteral("FID"),
+         {QStringLiteral("FDownloadURL"), QStringLiteral("FDetailURL"), QStringLiteral("FOrderURL")}},
+        {QStringLiteral("t_AP_DeskItem"), QStringLiteral("FItemID"), {QStringLiteral("FInfo")}},
+    };
+    for (const auto &t : stored) {
+        QList<QVariantList> changes;
+        RecordsetPtr rs;
+        if (!db.QueryForRead(QStringLiteral("select %1,%2 from %3").arg(t.key, t.columns.join(QLatin1Char(',')), t.table),
+                             rs)
+            || !rs)
             continue;
-        QUrl url(app.url);
-        if (url.port() == port)
-            continue;
-        url.setPort(port);
-        db.Execute(QStringLiteral("update t_AP_Application set FDownloadURL=? where FID=?"),
-                   QVariantList{url.toString(), app.id});
+        for (; !rs->Eof(); rs->MoveNext())
+            for (const QString &column : t.columns) {
+                const QString was = rs->Fields(column).toString();
+                const QString now = OnPort(was, port);
+                if (now != was)
+                    changes.append({column, now, rs->Fields(t.key)});
+            }
+        rs->Close();
+        for (const QVariantList &c : changes)
+            db.Execute(QStringLiteral("update %1 set %2=? where %3=?").arg(t.table, c[0].toString(), t.key),
+                       QVariantList{c[1], c[2]});
     }
 }
 
@@ -173,7 +200,7 @@ std::unique_ptr<StoreServer> StartStore(const QString &workspaceDir, HostLogin &
         line(stderr, QStringLiteral("orba-host: the local store could not start on 127.0.0.1"));
         return nullptr;
     }
-    RewritePort(db, apps, port);
+    RewritePort(db, port);
     db.CloseConn();
     line(stdout,
          QStringLiteral("local store: ") + store->BaseUrl() + QStringLiteral(" serving ")

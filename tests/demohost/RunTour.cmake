@@ -8,14 +8,14 @@ set(ENV{ASAN_OPTIONS} "new_delete_type_mismatch=0:detect_leaks=0")
 set(ENV{CommonProgramFiles} "${COMMON}")
 # The demo's own port stays free for a demo running on this machine.
 set(ENV{ORBA_DEMO_STORE_PORT} "0")
-execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x900x24" "${HOST}" --demo --dir "${WORKSPACE}" tour "${OUT}" ${LAST_STEP}
+execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x900x24" "${HOST}" --demo --dir "${WORKSPACE}" tour "${OUT}"
                 RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the tour ended with ${code}")
 endif()
 foreach(shot 00-host 01-catalogue 02-adding 03-paused 03-continued 04-added 05-desktop 06-in-pane
-             07-shortcut-mode 07-on-host-desktop 08-delete-mode 08-deleted 09-tile-back 10-search
-             catalogue desktop)
+             07-shortcut-mode 07-on-host-desktop 08-delete-mode 08-deleted 09-tile-back 10-search 11-operate
+             catalogue desktop detail)
   if(NOT EXISTS "${OUT}/${shot}.png")
     message(FATAL_ERROR "no screenshot ${shot}.png in ${OUT}")
   endif()

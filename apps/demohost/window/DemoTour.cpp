@@ -64,6 +64,17 @@ private:
     }
     void shot(const QString &name);
     static bool waitFor(const std::function<bool()> &state, int ms = kWaitMs) { return QTest::qWaitFor(state, ms); }
+    // A window that asks to be active becomes the application's active window. Xvfb has no window
+    // manager, and the server may keep the input focus where it was; the window is then made
+    // active here, as a window manager would on the person's click.
+    static bool activate(QWidget *window)
+    {
+        window->activateWindow();
+        if (waitFor([window] { return QApplication::activeWindow() == window; }, 5000))
+            return true;
+        QApplication::setActiveWindow(window);
+        return waitFor([window] { return QApplication::activeWindow() == window; });
+    }
     static void click(QWidget *widget, QPoint pos = QPoint())
     {
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos.isNull() ? widget->rect().center() : pos);
@@ -459,7 +470,7 @@ bool Tour::detailOperate()
         auto answer = std::make_shared<std::optional<QPointF>>();
         if (!waitFor(found, 20000)) {
             why = QStringLiteral("no detail page opened");
-        } else if (browser->activateWindow(), !QTest::qWaitForWindowActive(browser)) {
+        } else if (!activate(browser)) {
             why = QStringLiteral("the detail page did not become the active window");
         } else if (!waitFor(
                        [&] {
