@@ -288,7 +288,7 @@ int RunInstall(const InstallArgs &args, const std::shared_ptr<DemoFrame> &frame,
         line(stderr, QStringLiteral("orba-host: gave up waiting for the downloads"));
     add.ReleaseAddApp();
 
-    if (args.isAdd && started == 0) {
+    if (args.isAdd && started == 0 && failed == 0) {
         line(stderr,
              QStringLiteral("orba-host: no install started for ") + args.appId
                  + QStringLiteral(" (unknown app or no download address)"));

@@ -58,8 +58,24 @@ bool clsAddApp::readRows(const QString &statement, const QVariantList &params, R
 
 void clsAddApp::deleteDeskItem(const QString &name)
 {
-    db().Execute(QStringLiteral("delete from t_AP_DeskItem where FUserID=? and FName=?"),
-                 QVariantList{userParam(), name});
+    writeRows(QStringLiteral("delete from t_AP_DeskItem where FUserID=? and FName=?"), QVariantList{userParam(), name});
+}
+
+bool clsAddApp::writeRows(const QString &statement, const QVariantList &params)
+{
+    RecordsetPtr rs;
+    qint32 affected = 0;
+    QString errText;
+    if (db().Execute(statement, rs, affected, -1, errText, params))
+        return true;
+    noteWriteFailure(errText);
+    return false;
+}
+
+void clsAddApp::noteWriteFailure(const QString &text)
+{
+    if (m_writeError.isEmpty())
+        m_writeError = text.isEmpty() ? QStringLiteral("Error") : text;
 }
 
 void clsAddApp::SetPlatFrame(const std::shared_ptr<HostFrame> &frame)

@@ -40,7 +40,8 @@ public:
     // True when no task of the queue is downloading.
     bool IsFree() const;
 
-    // Queues the app's package; the outcome comes only as Completed, and only when a task was queued.
+    // Queues the app's package; the outcome comes only as Completed: when a task was queued, or at once
+    // when the app's folder cannot be made.
     void AddHXApp(QString &sProductID, bool bDefaultApp = false, bool bRefreshControlForm = false);
     void RefreshDefaultApp();
     // Stops and removes every download; never fails.
@@ -99,6 +100,10 @@ private:
     // True when the query ran and gave at least one row; an empty result is closed.
     bool readRows(const QString &statement, const QVariantList &params, std::shared_ptr<Recordset> &rs);
     void deleteDeskItem(const QString &name);
+    // One write of the install road; a failure keeps the database's text in m_writeError (the first
+    // one counts) and answers False.
+    bool writeRows(const QString &statement, const QVariantList &params);
+    void noteWriteFailure(const QString &text);
     // The purge of the Access dialect: names gathered here, each stale item deleted by name.
     void purgeByNames(const QString &list, const QVariantList &listParams);
 
@@ -111,5 +116,6 @@ private:
     QString m_sPatchDir;
     QString m_sPicPath;
     bool m_released = false;
+    QString m_writeError;
     int m_handlerDepth = 0; // completion reports of the queue running on the stack
 };

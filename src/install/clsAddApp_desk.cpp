@@ -75,7 +75,12 @@ bool clsAddApp::AddHXToDesk(const QString &sProductID)
             add->SetField(QStringLiteral("FOpenParam"), rs->Fields(QStringLiteral("FOpenParam")));
             add->SetField(QStringLiteral("FImage"), picture);
             add->SetField(QStringLiteral("FIndex"), GetNextDeskIndex());
-            add->Update();
+            try {
+                add->Update();
+            } catch (const OrbaError &e) {
+                noteWriteFailure(e.description());
+                throw;
+            }
         }
         rs->Close();
         if (add)

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -28,17 +30,27 @@ QString MakeTag(bool bDefaultApp, bool bRefreshControlForm)
         + QStringLiteral("IsRefreshControlForm=") + (bRefreshControlForm ? QLatin1Char('1') : QLatin1Char('0'));
 }
 
-void MakeFolder(const QString &path)
+// The folder, or why it could not be made (empty when it is there).
+QString MakeFolder(const QString &path)
 {
-    if (!QFileInfo(path).isDir() && !QDir().mkdir(path))
-        throw OrbaError::PathNotFound(QString());
+    if (QFileInfo(path).isDir())
+        return QString();
+    errno = 0;
+    if (QDir().mkdir(path))
+        return QString();
+    const int err = errno;
+    QString text = QStringLiteral("无法创建应用的文件夹：") + QDir::toNativeSeparators(path);
+    if (err != 0)
+        text += QStringLiteral("（") + QString::fromLocal8Bit(std::strerror(err)) + QStringLiteral("）");
+    return text;
 }
 
 } // namespace
 
 void clsAddApp::AddHXApp(QString &sProductID, bool bDefaultApp, bool bRefreshControlForm)
 {
-    // Every failure before the task is queued ends here quietly: no folder, no task, no event.
+    // Every failure before the task is queued ends here quietly (no task, no event), except an app
+    // folder that cannot be made.
     Trap([&] {
         RecordsetPtr rs;
         if (!db().QueryForRead(QStringLiteral("select FCaption,FName,FDownloadURL from t_AP_Application where FID=?"),
@@ -60,9 +72,19 @@ void clsAddApp::AddHXApp(QString &sProductID, bool bDefaultApp, bool bRefreshCon
         rs->Close();
 
         const QString service = m_sPatchDir + QStringLiteral("AppService") + Install::Sep;
-        MakeFolder(service);
         const QString folder = service + sProductID + Install::Sep;
-        MakeFolder(folder);
+        // An app folder that cannot be made is a failed install the user hears of.
+        QString message = MakeFolder(service);
+        if (message.isEmpty())
+            message = MakeFolder(folder);
+        if (!message.isEmpty()) {
+            traceRoadFailure(message, sProductID, MakeTag(bDefaultApp, bRefreshControlForm), url);
+            bool ok = false;
+            bool bTrash = false;
+            QString appID = sProductID;
+            Q_EMIT Completed(ok, message, appID, bTrash);
+            return;
+        }
 
         m_DLs->Add(sProductID, QString(), url, folder, MakeTag(bDefaultApp, bRefreshControlForm));
         m_DLs->StartDownload();
@@ -108,18 +130,35 @@ std::optional<QString> clsAddApp::unpackAndRegister(const QString &appID, const 
         = Install::RequireData(*m_PlatFrame)->SetupAppInfo(saveDir + Install::Sep + QStringLiteral("config.xml"));
     if (Variant::IsNull(registered) || !Variant::ToBool(registered))
         return QStringLiteral("安装失败!");
+    // The user-app row, its desk item and the preference row are written together or not at all;
+    // a write the database refuses (read-only, locked past the busy time) fails the install.
+    const QString failedText = QStringLiteral("添加到我的应用时失败!");
+    const auto refused = [&](const QString &why) { return failedText + QStringLiteral("\r\n") + why; };
+    QString dbText;
+    m_writeError.clear();
+    if (!db().BeginTrans(dbText))
+        return refused(dbText);
     QString errText;
-    if (!AddUserApp(appID))
-        errText = QStringLiteral("添加到我的应用时失败!");
+    const bool added = AddUserApp(appID);
+    if (!added)
+        errText = failedText;
     if (!tag.contains(QLatin1String("IsRefreshControlForm=1"), Qt::CaseInsensitive))
         AddHXToDesk(appID);
+    if (added)
+        addTemplatePreference(appID);
+    if (!m_writeError.isEmpty()) {
+        db().RollbackTrans();
+        return refused(m_writeError);
+    }
+    if (!db().CommitTrans(dbText))
+        return refused(dbText);
     return errText;
 }
 
 void clsAddApp::addTemplatePreference(const QString &appID)
 {
     // The app's template preference, once per user.
-    db().Execute(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType)"
+    writeRows(QStringLiteral("insert into t_AP_PreferApp (FUserID,FName,FIsLocal,FAppType)"
                                 " select ?,a.FName,a.FIsLocal,a.FAppType from t_AP_PreferApp a"
                                 " where a.FUserID=0 and a.FAppType=0 and a.FIsLocal=0"
                                 " and a.FName=(select b.FName from t_AP_Application b where b.FID=?)"
@@ -162,9 +201,7 @@ void clsAddApp::onCompleted(CDLTask *task)
             if (!installed)
                 return;
             QString errText = *installed;
-            if (errText.isEmpty())
-                addTemplatePreference(appID);
-            else
+            if (!errText.isEmpty())
                 traceRoadFailure(errText, appID, tag, url);
             refreshDesktop();
             bool ok = errText.isEmpty();
@@ -193,8 +230,9 @@ void clsAddApp::onCompleted(CDLTask *task)
 bool clsAddApp::AddUserApp(const QString &sAppID)
 {
     try {
-        db().Execute(QStringLiteral("delete from t_AP_UserApp where FAppID=? and FUserID=?"),
-                     QVariantList{sAppID, userParam()});
+        if (!writeRows(QStringLiteral("delete from t_AP_UserApp where FAppID=? and FUserID=?"),
+                       QVariantList{sAppID, userParam()}))
+            return false;
         RecordsetPtr rs;
         if (!db().QueryForRead(QStringLiteral("select top 1 a.FGroupID,b.FName,b.FCaption from t_AP_UserAppGroup a"
                                               " inner join t_AP_Application b on a.FType=b.FGroupID"
@@ -206,11 +244,10 @@ bool clsAddApp::AddUserApp(const QString &sAppID)
             return false;
         const QVariant group = rs->Fields(QStringLiteral("FGroupID"));
         rs->Close();
-        db().Execute(QStringLiteral("insert into t_AP_UserApp (FUserID,FAppID,FGroupID) values (?,?,?)"),
-                     QVariantList{userParam(), sAppID, group});
-        db().Execute(QStringLiteral("update t_AP_Application set FCurrentDate=FUpdateDate where FID=?"),
-                     QVariantList{sAppID});
-        return true;
+        return writeRows(QStringLiteral("insert into t_AP_UserApp (FUserID,FAppID,FGroupID) values (?,?,?)"),
+                         QVariantList{userParam(), sAppID, group})
+            && writeRows(QStringLiteral("update t_AP_Application set FCurrentDate=FUpdateDate where FID=?"),
+                         QVariantList{sAppID});
     } catch (...) {
         LogCaught(QStringLiteral("clsAddApp.AddUserApp"));
         return false;

@@ -46,6 +46,7 @@ void CDB::CloseConn()
 bool CDB::ReOpenCn(QString &errText)
 {
     errText.clear();
+    m_inTrans = false; // a new line has no transaction
     if (!m_cn)
         m_cn = std::make_unique<Connection>();
     Connection &cn = *m_cn;
@@ -77,7 +78,10 @@ bool CDB::withRetry(const std::function<void()> &attempt, QString &errText)
             throw OrbaError::Failed(QString(), QStringLiteral("Operation is not allowed when the object is closed."));
         attempt();
     });
-    if (first.failed()) {
+    if (first.failed() && m_inTrans) {
+        errText = describe(first);
+        report(first.number, errText);
+    } else if (first.failed()) {
         qCDebug(lcCdb) << "first attempt failed, reconnecting:" << describe(first);
         if (ReOpenCn(errText)) {
             const StepResult second = Trap(attempt);
@@ -166,17 +170,30 @@ bool CDB::ExistsData(const QString &statement, const QVariantList &params)
     return ExistsData(statement, errText, params);
 }
 
-void CDB::BeginTrans()
+bool CDB::BeginTrans(QString &errText)
 {
-    Trap([&] { if (m_cn) m_cn->BeginTrans(); });
+    m_inTrans = false;
+    if (!withRetry([&] { m_cn->BeginTrans(); }, errText))
+        return false;
+    m_inTrans = true;
+    return true;
 }
 
-void CDB::CommitTrans()
+bool CDB::CommitTrans(QString &errText)
 {
-    Trap([&] { if (m_cn) m_cn->CommitTrans(); });
+    const bool ok = withRetry([&] { m_cn->CommitTrans(); }, errText);
+    if (!ok)
+        RollbackTrans();
+    m_inTrans = false;
+    return ok;
 }
 
 void CDB::RollbackTrans()
 {
-    Trap([&] { if (m_cn) m_cn->RollbackTrans(); });
+    if (m_inTrans)
+        Trap([&] {
+            if (m_cn)
+                m_cn->RollbackTrans();
+        });
+    m_inTrans = false;
 }

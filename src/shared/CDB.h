@@ -44,6 +44,13 @@ public:
     bool Execute(const QString &statement, const QVariantList &params = {});
     bool ExistsData(const QString &statement, const QVariantList &params = {});
 
+    // Writes that belong together: between BeginTrans and CommitTrans a failed statement is not
+    // retried on a new line (the reconnect would drop the earlier writes and keep the later ones);
+    // RollbackTrans undoes them. Each answers False with the database's text in errText.
+    bool BeginTrans(QString &errText);
+    bool CommitTrans(QString &errText);
+    void RollbackTrans();
+
     // The connection in use (null before the first open); tests reach the line through it.
     Connection *connection() const { return m_cn.get(); }
 
@@ -51,13 +58,11 @@ private:
     // Runs one attempt, then on failure one reconnect and one retry; fills errText and LastErrMsg.
     bool withRetry(const std::function<void()> &attempt, QString &errText);
     void report(qint32 number, const QString &description);
-    void BeginTrans();
-    void CommitTrans();
-    void RollbackTrans();
 
     QString m_connectString;
     std::unique_ptr<Connection> m_cn;
     QString m_lastErrMsg;
     bool m_report = true;
+    bool m_inTrans = false;
     std::shared_ptr<HostTab> m_tabInfo;
 };

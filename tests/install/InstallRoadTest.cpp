@@ -2,8 +2,10 @@
 // the company database file; the host is the fake one.
 #include "InstallEnv.h"
 #include "download/CDLTasks.h"
+#include "platform/db/Connection.h"
 #include "platform/downloader/Downloader.h"
 #include "platform/registry/Registry.h"
+#include "shared/CDB.h"
 #include "shared/OrbaConstants.h"
 #include "support/MsgBoxRecorder.h"
 #include "support/RarFixtures.h"
@@ -248,6 +250,102 @@ TEST(InstallRoadTag, BothFlagsGiveTagLogAndVisitPosition)
                   Caption);
         r.env.add().Cancel();
     }
+}
+
+// A database that refuses the road's writes: an earlier user-app row of the app shows that its
+// delete was undone with the rest.
+struct RefusingDb {
+    const char *name;
+    bool lockedByAnotherWriter; // else the library's line is opened read-only
+    const char *reason;
+};
+
+void PrintTo(const RefusingDb &db, std::ostream *os)
+{
+    *os << db.name;
+}
+
+class InstallRoadRefusedWrites : public ::testing::TestWithParam<RefusingDb> { };
+
+TEST_P(InstallRoadRefusedWrites, FailTheInstallWithTheReasonAndWriteNoRow)
+{
+    // The wait for a locked database is short here; the other writer holds its lock until the end.
+    struct BusyWait {
+        BusyWait() { Connection::SetBusyTimeoutOverride(200); }
+        ~BusyWait() { Connection::SetBusyTimeoutOverride(0); }
+    } busyWait;
+    Road r;
+    r.env.db.exec(QStringLiteral("insert into t_AP_UserApp (FUserID,FAppID,FGroupID) values (1,?,7)"), {Id});
+    if (!GetParam().lockedByAnotherWriter) {
+        // A file whose header asks for a newer writer than SQLite: it opens read-only, for
+        // every user (a mode bit would not stop the superuser the tests may run as).
+        Connection once;
+        once.SetConnectionString(r.env.db.connectString());
+        once.Open(); // the file is in WAL mode from here on
+        once.Close();
+        QFile file(r.env.db.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(18));
+        ASSERT_EQ(file.write("\x03", 1), 1);
+        file.close();
+    }
+    clsAddApp &add = r.env.add();
+    ASSERT_NE(add.Database(), nullptr);
+    ASSERT_NE(add.Database()->connection(), nullptr);
+    Connection other;
+    if (GetParam().lockedByAnotherWriter) {
+        other.SetConnectionString(r.env.db.connectString());
+        other.Open();
+        other.Execute(QStringLiteral("begin"));
+        other.Execute(QStringLiteral("delete from t_AP_PreferApp where FUserID=-1"));
+    }
+
+    const auto done = r.env.install(Id);
+    if (GetParam().lockedByAnotherWriter)
+        other.Execute(QStringLiteral("rollback"));
+
+    EXPECT_FALSE(done.ok);
+    EXPECT_TRUE(done.message.startsWith(QStringLiteral("添加到我的应用时失败!\r\n"))) << done.message.toStdString();
+    EXPECT_TRUE(done.message.contains(QLatin1String(GetParam().reason))) << done.message.toStdString();
+    EXPECT_EQ(r.deskItems(), 0);
+    EXPECT_EQ(r.preferRows(), 0);
+    EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FGroupID from t_AP_UserApp where FUserID=1 and FAppID=?"), {Id})
+                  .toInt(),
+              7);
+    EXPECT_EQ(r.userApps(), 1);
+    EXPECT_TRUE(r.env.db.scalar(QStringLiteral("select FCurrentDate from t_AP_Application where FID=?"), {Id}).isNull());
+
+    // The line is usable again afterwards: the same install then succeeds whole.
+    if (GetParam().lockedByAnotherWriter) {
+        const auto again = r.env.install(Id);
+        EXPECT_TRUE(again.ok) << again.message.toStdString();
+        EXPECT_EQ(r.deskItems(), 1);
+        EXPECT_EQ(r.preferRows(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, InstallRoadRefusedWrites,
+                         ::testing::Values(RefusingDb{"ReadOnly", false, "readonly"},
+                                           RefusingDb{"LockedByAnotherWriter", true, "locked"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(InstallRoadStart, AnAppFolderThatCannotBeMadeIsAFailedInstall)
+{
+    Road r;
+    // A file stands where the app's folder would be.
+    ASSERT_TRUE(QDir().mkpath(r.env.patchDir() + QStringLiteral("/AppService")));
+    QFile blocker(r.env.appFolder(Id));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const auto done = r.env.install(Id);
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.appId, Id);
+    EXPECT_TRUE(done.message.startsWith(QStringLiteral("无法创建应用的文件夹："))) << done.message.toStdString();
+    EXPECT_TRUE(done.message.contains(QDir::toNativeSeparators(r.env.appFolder(Id)))) << done.message.toStdString();
+    EXPECT_EQ(r.env.add().DLs()->Count(), 0);
+    EXPECT_TRUE(QFileInfo(r.env.appFolder(Id)).isFile());
+    EXPECT_EQ(r.userApps(), 0);
 }
 
 TEST(InstallRoadStart, NoRowOrNoAddressDoesNothing)
