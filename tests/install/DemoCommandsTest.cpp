@@ -82,6 +82,21 @@ TEST(DemoCommands, AddInstallsAFreeAppOfTheSeed)
     EXPECT_EQ(unknown.exitCode, 1) << unknown.out.toStdString();
 }
 
+TEST(DemoCommands, AnAppFolderThatCannotBeMadeIsAFailedInstall)
+{
+    if (!QFile::exists(HostProgram()))
+        GTEST_SKIP() << "orba-host not built";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/AppPlat/AppService")));
+    QFile blocker(dir.path() + QStringLiteral("/AppPlat/AppService/1001"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const HostRun run = OrbaHost(dir.path(), {QStringLiteral("add"), QStringLiteral("1001")});
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Completed: 1001 failed: "))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("no install started"))) << run.out.toStdString();
+}
+
 TEST(DemoCommands, RefreshesRunTwice)
 {
     if (!QFile::exists(HostProgram()))
