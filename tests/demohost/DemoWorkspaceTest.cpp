@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QSqlDatabase>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +45,57 @@ bool allStartWith(const QStringList &lines, const QStringList &words)
             return false;
     return true;
 }
+
+struct NotACompanyDb {
+    const char *name;
+    QByteArray bytes; // empty: an empty file; "sqlite": an SQLite database without the host's tables
+};
+
+void PrintTo(const NotACompanyDb &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DemoWorkspaceFoundDb : public ::testing::TestWithParam<NotACompanyDb> { };
+
+TEST_P(DemoWorkspaceFoundDb, IsReportedNotReused)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath("ws")));
+    if (GetParam().bytes == "sqlite") {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "found-db");
+        db.setDatabaseName(ws.companyDbPath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("create table t_Other (a)");
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("found-db");
+    } else {
+        QFile f(ws.companyDbPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().bytes);
+    }
+    const QByteArray before = [&] {
+        QFile f(ws.companyDbPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    }();
+    QStringList report;
+    QString error;
+    EXPECT_FALSE(ws.Make({}, &report, &error));
+    EXPECT_TRUE(error.contains("is no company database")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(ws.companyDbPath()))) << error.toStdString();
+    EXPECT_FALSE(report.join("\n").contains("reused company database")) << report.join("\n").toStdString();
+    QFile f(ws.companyDbPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before); // the user's file is left as it was
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DemoWorkspaceFoundDb,
+                         ::testing::Values(NotACompanyDb{"Empty", QByteArray()},
+                                           NotACompanyDb{"NoDatabase", QByteArray("my notes, not a database\n")},
+                                           NotACompanyDb{"OtherDatabase", QByteArray("sqlite")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DemoWorkspace, FirstRunMakesEverything)
 {

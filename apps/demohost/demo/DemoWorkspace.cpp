@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 
@@ -154,6 +155,42 @@ bool DemoWorkspace::writeRegistry(const QString &product, QString *error) const
     return true;
 }
 
+namespace {
+
+// Why a file that is there cannot be taken as the company database (empty when it can). Read only:
+// a file of the user's is never changed by the look.
+QString CompanyDbProblem(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (file.size() == 0)
+        return QStringLiteral("the file is empty");
+    if (file.read(16) != QByteArray("SQLite format 3\0", 16))
+        return QStringLiteral("the file is no SQLite database");
+    file.close();
+    const QString name = QStringLiteral("orba-demo-check-") + QString::number(reinterpret_cast<quintptr>(&file));
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            problem = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("select 1 from sqlite_master where type='table' and name='t_AP_Application'")))
+                problem = q.lastError().text();
+            else if (!q.next())
+                problem = QStringLiteral("it has no host tables");
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return problem;
+}
+
+} // namespace
+
 bool DemoWorkspace::Make(const QString &productArg, QStringList *report, QString *error)
 {
     QStringList lines;
@@ -171,6 +208,10 @@ bool DemoWorkspace::Make(const QString &productArg, QStringList *report, QString
         return failWith(QStringLiteral("cannot make the folder ") + m_dir);
 
     if (QFileInfo::exists(companyDbPath())) {
+        const QString problem = CompanyDbProblem(companyDbPath());
+        if (!problem.isEmpty())
+            return failWith(QStringLiteral("%1 is no company database (%2); move it away or use another folder")
+                                .arg(native(companyDbPath()), problem));
         lines.append(QStringLiteral("reused company database: ") + native(companyDbPath()));
     } else {
         if (!CreateCompanyDatabase(companyDbPath(), true, &why)) {
