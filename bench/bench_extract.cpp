@@ -1,6 +1,7 @@
 // The unpack of a 256 MB stored package in memory-backed folders (/dev/shm): the road's
 // ExtractPackage (the extractor with every CRC checked, awaited with event processing) and the
 // extractor program alone, against "bsdtar -xf" of the same archive, in the same run.
+#include "BenchBytes.h"
 #include "install/clsAddApp.h"
 #include "rarpack/RarWriter.h"
 #include "shared/modGlobal.h"
@@ -19,21 +20,6 @@ namespace {
 constexpr qint64 MB = 1024 * 1024;
 constexpr qint64 PackageSize = 256 * MB;
 constexpr int Files = 8;
-
-// Bytes that no step can shortcut.
-std::string RandomBytes(qint64 size, quint64 seed)
-{
-    std::string s(static_cast<size_t>(size), '\0');
-    quint64 x = 0x9E3779B97F4A7C15ull ^ seed;
-    auto *words = reinterpret_cast<quint64 *>(s.data());
-    for (size_t i = 0; i < s.size() / 8; ++i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        words[i] = x;
-    }
-    return s;
-}
 
 bool WritePackage(const QString &path)
 {

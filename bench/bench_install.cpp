@@ -1,6 +1,7 @@
 // The install road end to end for a 64 MB package (download from the local store, unpack with the
 // extractor, the rows) against "curl -o" followed by "bsdtar -xf" of the same archive, in the same run.
 // The store runs in-process on loopback; the host is the recording fake.
+#include "BenchBytes.h"
 #include "demohost/demo/AppConfig.h"
 #include "download/CDLTasks.h"
 #include "install/clsAddApp.h"
@@ -28,21 +29,6 @@ namespace {
 
 constexpr qint64 MB = 1024 * 1024;
 const QString AppId = QStringLiteral("B64");
-
-// Bytes that no step can shortcut.
-std::string RandomBytes(qint64 size, quint64 seed)
-{
-    std::string s(static_cast<size_t>(size), '\0');
-    quint64 x = 0x9E3779B97F4A7C15ull ^ seed;
-    auto *words = reinterpret_cast<quint64 *>(s.data());
-    for (size_t i = 0; i < s.size() / 8; ++i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        words[i] = x;
-    }
-    return s;
-}
 
 // A 64 MB package: config.xml and eight 8 MB files in two folders.
 bool WritePackage(const QString &path)

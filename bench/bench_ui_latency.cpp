@@ -2,6 +2,7 @@
 // 16 MB packages each from the local store at full loopback speed and then unpack: the lateness of a
 // 1 ms timer on that thread, worst and 99th percentile, against the same timer with nothing going on,
 // in one run. Goals: worst under one frame (16 ms), 99th percentile within 2 ms of idle.
+#include "BenchBytes.h"
 #include "download/CDLTasks.h"
 #include "install/clsAddApp.h"
 #include "rarpack/RarWriter.h"
@@ -28,20 +29,6 @@ constexpr qint64 MB = 1024 * 1024;
 constexpr int kApps = 5;
 
 QString AppIdOf(int i) { return QStringLiteral("L%1").arg(i); }
-
-std::string RandomBytes(qint64 size, quint64 seed)
-{
-    std::string s(static_cast<size_t>(size), '\0');
-    quint64 x = 0x9E3779B97F4A7C15ull ^ seed;
-    auto *words = reinterpret_cast<quint64 *>(s.data());
-    for (size_t i = 0; i < s.size() / 8; ++i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        words[i] = x;
-    }
-    return s;
-}
 
 // A 16 MB package: config.xml and four 4 MB files.
 bool WritePackage(const QString &path, const QString &id, int seed)
