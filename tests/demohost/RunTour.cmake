@@ -1,6 +1,14 @@
 # Runs "orba-host --demo tour" under Xvfb on a fresh workspace and checks its exit code and that
 # every step left its screenshot.
-file(REMOVE_RECURSE "${OUT}" "${WORKSPACE}")
+file(REMOVE_RECURSE "${OUT}" "${WORKSPACE}" "${WORKSPACE}-home")
+# Settings, caches and the web engine's profile go to a home of the tour's own, not the user's.
+foreach(var HOME:home XDG_CONFIG_HOME:config XDG_DATA_HOME:data XDG_CACHE_HOME:cache XDG_STATE_HOME:state)
+  string(REPLACE ":" ";" pair "${var}")
+  list(GET pair 0 name)
+  list(GET pair 1 sub)
+  file(MAKE_DIRECTORY "${WORKSPACE}-home/${sub}")
+  set(ENV{${name}} "${WORKSPACE}-home/${sub}")
+endforeach()
 # The web engine's own teardown fault, as in the web-view test programs. Leaks are not looked for
 # here: on a real display the GL driver and D-Bus keep allocations in modules that are gone by the
 # end, which cannot be told apart; the test programs check ours offscreen.
