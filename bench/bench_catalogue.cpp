@@ -2,6 +2,7 @@
 // and its first page shown) against the same rows read through the SQLite C API, and a page change
 // on the read list, in one run; prints the times and both ratios.
 #include "BenchCatalogue.h"
+#include "BenchMain.h"
 #include "catalogue/AppList.h"
 #include "shared/CDB.h"
 #include "shared/modGlobal.h"
@@ -9,11 +10,9 @@
 #include "support/TempCompanyDb.h"
 #include "widgets/NaviBar.h"
 #include "widgets/Pagination.h"
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -67,29 +66,14 @@ BENCHMARK(BM_SqliteDirect)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetit
 BENCHMARK(BM_TabClick)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // No machine settings: the debug switch stays off.
     QTemporaryDir settings;
     qputenv("ORBA_REGISTRY", settings.filePath(QStringLiteral("registry.ini")).toUtf8());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    BenchMain<> app(argc, argv);
     TempCompanyDb db(0, false);
     if (!db.isValid())
         return 1;
@@ -109,8 +93,7 @@ int main(int argc, char **argv)
     list.Refresh(); // the group's tab selected
     g_list = &list;
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimesReporter reporter(BenchTimes::Medians);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double direct = reporter.times["BM_SqliteDirect"];
     const double click = reporter.times["BM_TabClick"];

@@ -1,12 +1,12 @@
 // CDB.QueryForRead of a 10,000-app catalogue with 16 KB pictures, against the same statement read
 // through the SQLite C API, in one run; prints both times and their ratio.
 #include "BenchCatalogue.h"
+#include "BenchMain.h"
 #include "shared/CDB.h"
 #include "support/TempCompanyDb.h"
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <sqlite3.h>
 
 namespace {
@@ -55,31 +55,19 @@ BENCHMARK(BM_SqliteDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTi
 BENCHMARK(BM_CdbQueryForRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Keeps the median time of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    BenchMain<QCoreApplication> app(argc, argv);
     TempCompanyDb db(0, false);
     if (!db.isValid())
         return 1;
     FillBenchCatalogue(db.path(), kApps, kPictureBytes, [](int i) { return 1 + i % 3; });
     g_db = &db;
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimesReporter reporter(BenchTimes::Medians,
+                           [](const auto &r) { return r.run_name.function_name + "/" + r.run_name.args; });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     for (const char *arg : {"0", "1"}) {

@@ -5,6 +5,7 @@
 // of the previous round's 256 MB made single rounds of either side several times slower.
 // "orba_s" runs from StartDownload to the queue's last completion report, "orba_transfer_s" to the
 // downloader's last completion; the difference is the reports' 100 ms pacing.
+#include "BenchMain.h"
 #include "download/CDLTasks.h"
 #include "platform/downloader/Downloader.h"
 #include <QCoreApplication>
@@ -246,8 +247,7 @@ BENCHMARK(BM_EightFiles32MB)->UseManualTime()->Iterations(8)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchMain<QCoreApplication> app(argc, argv);
     Bench bench;
     bool made = writeRandomFile(QDir(bench.packages.path()).filePath(QStringLiteral("big.rar")), 256 * MB);
     for (int i = 1; i <= 8; ++i)
@@ -258,7 +258,6 @@ int main(int argc, char **argv)
     }
     g_bench = &bench;
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     g_bench = nullptr;
     return 0;
 }

@@ -2,6 +2,7 @@
 // extractor, the rows) against "curl -o" followed by "bsdtar -xf" of the same archive, in the same run.
 // The store runs in-process on loopback; the host is the recording fake.
 #include "BenchBytes.h"
+#include "BenchMain.h"
 #include "demohost/demo/AppConfig.h"
 #include "download/CDLTasks.h"
 #include "install/clsAddApp.h"
@@ -11,7 +12,6 @@
 #include "support/FakeHost.h"
 #include "support/StoreFixture.h"
 #include "support/TempCompanyDb.h"
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,7 +22,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 
 namespace {
@@ -219,45 +218,24 @@ BENCHMARK(BM_CurlThenBsdtar)->UseManualTime()->Iterations(10)->Unit(benchmark::k
 BENCHMARK(BM_InstallRoad)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Keeps the mean time of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The install road runs the extractor the build made.
-    if (qEnvironmentVariableIsEmpty("CommonProgramFiles"))
-        qputenv("CommonProgramFiles", ORBA_BENCH_COMMON_DIR);
-    // Web views need the shared GL contexts set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchMain<> app(argc, argv);
     World world;
     if (!world.Make()) {
         std::fprintf(stderr, "bench_install: cannot make the package\n");
         return 1;
     }
     g_world = &world;
-    RatioReporter reporter;
+    TimesReporter reporter(BenchTimes::Iterations);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double road = reporter.times["BM_InstallRoad"];
     const double tools = reporter.times["BM_CurlThenBsdtar"];
     if (road > 0 && tools > 0)
         std::printf("\ninstall road %.1f ms, curl -o + bsdtar -xf %.1f ms, ratio %.2f (goal <= 1.15)\n", road, tools,
                     road / tools);
-    benchmark::Shutdown();
     g_world = nullptr;
     ResetAppState();
     return 0;

@@ -3,6 +3,7 @@
 // 1 ms timer on that thread, worst and 99th percentile, against the same timer with nothing going on,
 // in one run. Goals: worst under one frame (16 ms), 99th percentile within 2 ms of idle.
 #include "BenchBytes.h"
+#include "BenchMain.h"
 #include "download/CDLTasks.h"
 #include "install/clsAddApp.h"
 #include "rarpack/RarWriter.h"
@@ -10,7 +11,6 @@
 #include "support/FakeHost.h"
 #include "support/StoreFixture.h"
 #include "support/TempCompanyDb.h"
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -172,13 +172,7 @@ BENCHMARK(BM_UiLateness)->UseManualTime()->Iterations(1)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("CommonProgramFiles"))
-        qputenv("CommonProgramFiles", ORBA_BENCH_COMMON_DIR);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchMain<> app(argc, argv);
     World world;
     if (!world.Make()) {
         std::fprintf(stderr, "bench_ui_latency: cannot make the packages\n");
@@ -189,7 +183,6 @@ int main(int argc, char **argv)
     std::printf("\n1 ms timer lateness: idle worst %.2f ms p99 %.2f ms; five installs worst %.2f ms (goal < 16) "
                 "p99 %.2f ms (goal <= idle + 2 = %.2f)\n",
                 g_idle.worst, g_idle.p99, g_busy.worst, g_busy.p99, g_idle.p99 + 2.0);
-    benchmark::Shutdown();
     g_world = nullptr;
     ResetAppState();
     return 0;
