@@ -1,10 +1,10 @@
 // The demo host's install commands: the installation class on the demo workspace, with the local
 // store serving real RAR packages of the seed's apps from the same process.
 #include "InstallCommands.h"
-#include "demohost/db/DemoStore.h"
 #include "demohost/demo/AppConfig.h"
 #include "demohost/demo/DemoFrame.h"
 #include "demohost/demo/DemoWorkspace.h"
+#include "demohost/demo/StorePort.h"
 #include "download/CDLTasks.h"
 #include "host/HostLogin.h"
 #include "install/clsAddApp.h"
@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -99,47 +98,6 @@ void MakePackages(const QList<CatalogueApp> &apps, const QString &folder)
     }
 }
 
-// The local store's addresses in a text (download, detail, order), pointed at port.
-QString OnPort(QString text, int port)
-{
-    static const QRegularExpression local(
-        QStringLiteral("http://127\\.0\\.0\\.1(:\\d+)?/(?=packages/|detail\\?|order\\?)"));
-    return text.replace(local, QStringLiteral("http://127.0.0.1:%1/").arg(port));
-}
-
-// Points every local store address of the workspace, the catalogue's and the desk items', at the
-// port the store really got: a page or download left on another port would find nothing there.
-void RewritePort(CDB &db, int port)
-{
-    const struct {
-        QString table, key;
-        QStringList columns;
-    } stored[] = {
-        {QStringLiteral("t_AP_Application"), QStringLiteral("FID"),
-         {QStringLiteral("FDownloadURL"), QStringLiteral("FDetailURL"), QStringLiteral("FOrderURL")}},
-        {QStringLiteral("t_AP_DeskItem"), QStringLiteral("FItemID"), {QStringLiteral("FInfo")}},
-    };
-    for (const auto &t : stored) {
-        QList<QVariantList> changes;
-        RecordsetPtr rs;
-        if (!db.QueryForRead(QStringLiteral("select %1,%2 from %3").arg(t.key, t.columns.join(QLatin1Char(',')), t.table),
-                             rs)
-            || !rs)
-            continue;
-        for (; !rs->Eof(); rs->MoveNext())
-            for (const QString &column : t.columns) {
-                const QString was = rs->Fields(column).toString();
-                const QString now = OnPort(was, port);
-                if (now != was)
-                    changes.append({column, now, rs->Fields(t.key)});
-            }
-        rs->Close();
-        for (const QVariantList &c : changes)
-            db.Execute(QStringLiteral("update %1 set %2=? where %3=?").arg(t.table, c[0].toString(), t.key),
-                       QVariantList{c[1], c[2]});
-    }
-}
-
 QString ProgressText(qint32 size, qint32 down, qint32 speed)
 {
     return QStringLiteral("  downloading %1 of %2, %3/s")
@@ -177,31 +135,30 @@ std::optional<InstallArgs> ParseArguments(const QStringList &args)
     return parsed;
 }
 
-// Writes the seed's packages and starts the local store on them, its port written into the
-// catalogue's addresses. Null (with the reason printed) when it cannot.
-std::unique_ptr<StoreServer> StartStore(const QString &workspaceDir, HostLogin &login,
-                                        int preferredPort = DemoStore::kDefaultPort)
+// Writes the seed's packages and starts the local store on them, on the workspace's own port. Null
+// (with what to tell the user in *problem) when it cannot; nothing in the workspace is changed then.
+std::unique_ptr<StoreServer> StartStore(const QString &workspaceDir, HostLogin &login, quint16 port,
+                                        QString *problem)
 {
+    if (port == 0) {
+        *problem = QStringLiteral("the workspace records no port for its local store (store.ini)");
+        return nullptr;
+    }
     CDB db;
     if (!db.OpenConn(login.ConnectString())) {
-        line(stderr, QStringLiteral("orba-host: cannot open the company database: ") + db.LastErrMsg());
+        *problem = QStringLiteral("cannot open the company database: ") + db.LastErrMsg();
         return nullptr;
     }
     const QList<CatalogueApp> apps = ReadCatalogue(db);
+    db.CloseConn();
     const QString packages = QDir(workspaceDir).filePath(QStringLiteral("StorePackages"));
     MakePackages(apps, packages);
 
-    // The seed's addresses name the store's default port; another port is written into them.
     auto store = std::make_unique<StoreServer>(packages);
-    int port = store->Start(QStringLiteral("127.0.0.1"), preferredPort);
-    if (port < 0 && preferredPort != 0)
-        port = store->Start(QStringLiteral("127.0.0.1"), 0);
-    if (port < 0) {
-        line(stderr, QStringLiteral("orba-host: the local store could not start on 127.0.0.1"));
+    if (store->Start(QStringLiteral("127.0.0.1"), port) < 0) {
+        *problem = StorePort::CannotListenText(port, StorePort::TrialListen(port));
         return nullptr;
     }
-    RewritePort(db, port);
-    db.CloseConn();
     line(stdout,
          QStringLiteral("local store: ") + store->BaseUrl() + QStringLiteral(" serving ")
              + QDir::toNativeSeparators(packages));
@@ -311,14 +268,13 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
     workspace.ApplyEnvironment();
     const std::shared_ptr<DemoFrame> frame = workspace.OpenHost();
     const std::shared_ptr<HostLogin> login = frame->Login();
-    // ORBA_DEMO_STORE_PORT=0 keeps the demo's port free, as for the window (the tests use it): the
-    // store's socket shares a port, so two hosts on the demo's port would split each other's downloads.
-    bool portSet = false;
-    const int port = qEnvironmentVariableIntValue("ORBA_DEMO_STORE_PORT", &portSet);
-    const std::unique_ptr<StoreServer> store
-        = StartStore(workspace.dir(), *login, portSet ? port : DemoStore::kDefaultPort);
-    if (!store)
+    QString problem;
+    const std::unique_ptr<StoreServer> store = StartStore(workspace.dir(), *login, workspace.storePort(), &problem);
+    if (!store) {
+        // No install can run without the store: the command fails before it starts one.
+        line(stderr, QStringLiteral("orba-host: ") + problem);
         return 1;
+    }
 
     // The host has its desktop page open: failures of the database object are reported there.
     App().objTab = frame->Page(QStringLiteral("Desktop"));
@@ -333,7 +289,8 @@ int RunInstallCommand(const QString &workspaceDir, const QStringList &args)
     return code;
 }
 
-std::unique_ptr<StoreServer> StartDemoStore(const QString &workspaceDir, HostLogin &login, int preferredPort)
+std::unique_ptr<StoreServer> StartDemoStore(const QString &workspaceDir, HostLogin &login, quint16 port,
+                                            QString *problem)
 {
-    return StartStore(workspaceDir, login, preferredPort);
+    return StartStore(workspaceDir, login, port, problem);
 }

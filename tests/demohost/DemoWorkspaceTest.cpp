@@ -3,10 +3,12 @@
 #include "demohost/demo/DemoLogin.h"
 #include "demohost/demo/DemoWorkspace.h"
 #include "demohost/demo/IniText.h"
+#include "demohost/db/CompanyDb.h"
 #include "demohost/db/SqlConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "support/FakeHost.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,6 +227,131 @@ TEST(DemoWorkspace, AFolderNameThatReadsLikeAKeyStillNamesItsOwnDatabase)
     EXPECT_EQ(countRows(ws.companyDbPath(), "select count(*) from t_AP_DeskItem where FName = 'SeqBook'"), 1);
     EXPECT_EQ(countRows(decoy.companyDbPath(), "select count(*) from t_AP_DeskItem where FName = 'SeqBook'"), 0);
 }
+
+// Every address of the local store the workspace keeps: the catalogue's and the desk items'.
+QStringList storeAddresses(const QString &dbPath)
+{
+    SqlConnection conn(dbPath);
+    EXPECT_TRUE(conn.open());
+    QSqlQuery q(conn.db());
+    EXPECT_TRUE(conn.run(q, "select FID, FDownloadURL || ' ' || FDetailURL || ' ' || FOrderURL from t_AP_Application"
+                            " union all select FItemID, FInfo from t_AP_DeskItem order by 1, 2"));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + ": " + q.value(1).toString();
+    return rows;
+}
+
+// Whether some row names the local store and every address of it names port.
+bool allOnPort(const QStringList &rows, quint16 port)
+{
+    const QString mine = QStringLiteral("127.0.0.1:%1/").arg(port);
+    bool any = false;
+    for (const QString &row : rows) {
+        if (row.count("127.0.0.1") != row.count(mine))
+            return false;
+        any = any || row.contains(mine);
+    }
+    return any;
+}
+
+TEST(DemoWorkspaceStorePort, IsChosenWhenTheWorkspaceIsMadeAndKeptByLaterRuns)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    ScopedEnv asked("ORBA_DEMO_STORE_PORT", "47811");
+    QStringList report;
+    ASSERT_TRUE(ws.Make({}, &report, nullptr));
+    EXPECT_EQ(ws.storePort(), 47811);
+    EXPECT_TRUE(report.contains("made store port: " + QDir::toNativeSeparators(ws.storePath()) + " (port 47811)"))
+        << report.join("\n").toStdString();
+    const QStringList made = storeAddresses(ws.companyDbPath());
+    EXPECT_TRUE(allOnPort(made, 47811)) << made.join("\n").toStdString();
+
+    // Another ask later is for a new workspace: this one keeps its port and its rows, and says so.
+    asked.Set("47822");
+    ASSERT_TRUE(ws.Make({}, &report, nullptr));
+    EXPECT_EQ(ws.storePort(), 47811);
+    EXPECT_TRUE(report.join("\n").contains("reused store port: " + QDir::toNativeSeparators(ws.storePath())
+                                           + " (port 47811; ORBA_DEMO_STORE_PORT=47822 is for a new workspace"))
+        << report.join("\n").toStdString();
+    EXPECT_EQ(storeAddresses(ws.companyDbPath()), made);
+}
+
+TEST(DemoWorkspaceStorePort, ZeroTakesAPortThatIsFreeWhenTheWorkspaceIsMade)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    ScopedEnv asked("ORBA_DEMO_STORE_PORT", "0");
+    ASSERT_TRUE(ws.Make({}, nullptr, nullptr));
+    const quint16 port = ws.storePort();
+    ASSERT_NE(port, 0);
+    EXPECT_TRUE(allOnPort(storeAddresses(ws.companyDbPath()), port));
+}
+
+TEST(DemoWorkspaceStorePort, AWorkspaceWithoutTheRecordKeepsThePortItsCatalogueNames)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    ASSERT_TRUE(QDir().mkpath(ws.dir()));
+    QString error;
+    ASSERT_TRUE(CreateCompanyDatabase(ws.companyDbPath(), true, &error, 47833)) << error.toStdString();
+    const QStringList before = storeAddresses(ws.companyDbPath());
+    ScopedEnv asked("ORBA_DEMO_STORE_PORT", "47844");
+    ASSERT_TRUE(ws.Make({}, nullptr, &error)) << error.toStdString();
+    EXPECT_EQ(ws.storePort(), 47833);
+    EXPECT_EQ(storeAddresses(ws.companyDbPath()), before);
+}
+
+TEST(DemoWorkspaceStorePort, ARecordThatNamesNoPortIsReportedAndLeftAsItIs)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    ASSERT_TRUE(QDir().mkpath(ws.dir()));
+    const QByteArray record = "[Store]\nPort=my own\n";
+    {
+        QFile f(ws.storePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(record);
+    }
+    QString error;
+    EXPECT_FALSE(ws.Make({}, nullptr, &error));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(ws.storePath()) + " names no store port")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ws.companyDbPath()));
+    QFile f(ws.storePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), record);
+}
+
+struct PortAsk {
+    const char *name;
+    const char *value;
+};
+
+void PrintTo(const PortAsk &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DemoWorkspaceNoPortAsked : public ::testing::TestWithParam<PortAsk> { };
+
+TEST_P(DemoWorkspaceNoPortAsked, IsRefusedBeforeTheDatabaseIsMade)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws"));
+    ScopedEnv asked("ORBA_DEMO_STORE_PORT", GetParam().value);
+    QString error;
+    EXPECT_FALSE(ws.Make({}, nullptr, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ORBA_DEMO_STORE_PORT=%1 names no port").arg(GetParam().value)))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ws.companyDbPath()));
+    EXPECT_FALSE(QFileInfo::exists(ws.storePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Asks, DemoWorkspaceNoPortAsked,
+                         ::testing::Values(PortAsk{"Word", "store"}, PortAsk{"Negative", "-5"},
+                                           PortAsk{"TooLarge", "70000"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DemoWorkspace, OrbaHostCommandMakesAndReusesTheWorkspace)
 {

@@ -39,7 +39,7 @@ bool runScript(const SqlConnection &conn, const QString &script, QString *error)
 }
 
 // Addresses and pictures of the seeded apps: filled in here so the store's address has one home.
-bool completeSeededApps(const SqlConnection &conn, QString *error)
+bool completeSeededApps(const SqlConnection &conn, quint16 port, QString *error)
 {
     QSqlQuery list(conn.db());
     if (!conn.run(list, QStringLiteral("select FID, FName from t_AP_Application order by FID"), {}, error))
@@ -55,7 +55,7 @@ bool completeSeededApps(const SqlConnection &conn, QString *error)
         const bool ok = conn.exec(QStringLiteral("update t_AP_Application set FDownloadURL = ?, FDetailURL = ?,"
                                                  " FOrderURL = case when FIsFree = 0 then ? else '' end,"
                                                  " FImage = ? where FID = ?"),
-                                  {DemoStore::PackageUrl(id), DemoStore::DetailUrl(id), DemoStore::OrderUrl(id),
+                                  {DemoStore::PackageUrl(id, port), DemoStore::DetailUrl(id, port), DemoStore::OrderUrl(id, port),
                                    DrawAppPicture(code.left(1), index++), id},
                                   error);
         if (!ok)
@@ -114,7 +114,7 @@ QByteArray DrawAppPicture(const QString &letter, int colourIndex, int size)
     return bytes;
 }
 
-bool CreateCompanyDatabase(const QString &path, bool seed, QString *error)
+bool CreateCompanyDatabase(const QString &path, bool seed, QString *error, quint16 storePort)
 {
     const QString schema = CompanyDbSchemaSql();
     const QString seedSql = seed ? CompanyDbSeedSql() : QString();
@@ -133,7 +133,7 @@ bool CreateCompanyDatabase(const QString &path, bool seed, QString *error)
             *error = db.lastError().text();
         return false;
     }
-    const bool ok = runScript(conn, schema, error) && (!seed || (runScript(conn, seedSql, error) && completeSeededApps(conn, error)));
+    const bool ok = runScript(conn, schema, error) && (!seed || (runScript(conn, seedSql, error) && completeSeededApps(conn, storePort, error)));
     if (!ok) {
         db.rollback();
         return false;

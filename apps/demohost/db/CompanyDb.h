@@ -1,4 +1,6 @@
 #pragma once
+#include "DemoStore.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -6,9 +8,11 @@
 // The host's company database: its schema and the demo data, compiled in as resources.
 
 // Makes a new SQLite database file at path with every host table, and the demo data when seed is
-// true. Fails (false, with the driver's text in *error) when the file already holds any of the
-// tables or cannot be written; a failed creation leaves no half-made schema behind.
-bool CreateCompanyDatabase(const QString &path, bool seed, QString *error = nullptr);
+// true, its store addresses on storePort. Fails (false, with the driver's text in *error) when the
+// file already holds any of the tables or cannot be written; a failed creation leaves no half-made
+// schema behind.
+bool CreateCompanyDatabase(const QString &path, bool seed, QString *error = nullptr,
+                           quint16 storePort = DemoStore::kDefaultPort);
 
 // The schema and the seed as SQL scripts, and a script split into its statements.
 QString CompanyDbSchemaSql();

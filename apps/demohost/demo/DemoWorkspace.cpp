@@ -3,6 +3,7 @@
 #include "DemoFrame.h"
 #include "DemoLogin.h"
 #include "IniText.h"
+#include "StorePort.h"
 
 #include "demohost/db/CompanyDb.h"
 #include "demohost/db/SqlConnection.h"
@@ -17,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -84,6 +86,7 @@ QString DemoWorkspace::companyDbPath() const { return joined(m_dir, QStringLiter
 QString DemoWorkspace::hostDbPath() const { return joined(m_dir, QStringLiteral("host.db")); }
 QString DemoWorkspace::registryPath() const { return joined(m_dir, QStringLiteral("registry.ini")); }
 QString DemoWorkspace::loginPath() const { return joined(m_dir, QStringLiteral("login.ini")); }
+QString DemoWorkspace::storePath() const { return joined(m_dir, QStringLiteral("store.ini")); }
 QString DemoWorkspace::appPlatPath() const { return native(joined(m_dir, QStringLiteral("AppPlat")) + QLatin1Char('/')); }
 QString DemoWorkspace::appServicePath() const { return joined(m_dir, QStringLiteral("AppPlat/AppService")); }
 QString DemoWorkspace::installPath() const { return joined(m_dir, QStringLiteral("Install")); }
@@ -189,7 +192,102 @@ QString CompanyDbProblem(const QString &path)
     return problem;
 }
 
+const QString kStoreSection = QStringLiteral("Store");
+const QString kStorePortName = QStringLiteral("Port");
+
+// The port of the local store that a company database's catalogue names; 0 when it names none.
+quint16 PortNamedBy(const QString &companyDb)
+{
+    SqlConnection conn(companyDb);
+    if (!conn.open())
+        return 0;
+    QSqlQuery q(conn.db());
+    if (!conn.run(q, QStringLiteral("select FDownloadURL from t_AP_Application where FDownloadURL like 'http://127.0.0.1:%'")))
+        return 0;
+    while (q.next()) {
+        const QUrl url(q.value(0).toString());
+        if (url.path().startsWith(QLatin1String("/packages/")) && url.port() > 0)
+            return quint16(url.port());
+    }
+    return 0;
+}
+
 } // namespace
+
+quint16 DemoWorkspace::storePort() const
+{
+    bool ok = false;
+    const IniText ini = IniText::Read(storePath(), &ok);
+    if (!ok)
+        return 0;
+    const uint port = ini.Value(kStoreSection, kStorePortName).toUInt(&ok);
+    return ok && port <= 65535 ? quint16(port) : 0;
+}
+
+bool DemoWorkspace::makeCompanyDb(QStringList *lines, QString *error) const
+{
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    // The store's port belongs to the workspace for good: the recorded one, else the one its
+    // catalogue names (a workspace from before the record), else the one a new workspace takes.
+    const bool haveRecord = QFileInfo::exists(storePath());
+    quint16 port = haveRecord ? storePort() : 0;
+    if (haveRecord && port == 0)
+        return fail(QStringLiteral("%1 names no store port (Port=1..65535 under [Store]); mend it or use another folder")
+                        .arg(native(storePath())));
+    const bool haveDb = QFileInfo::exists(companyDbPath());
+    if (haveDb) {
+        const QString problem = CompanyDbProblem(companyDbPath());
+        if (!problem.isEmpty())
+            return fail(QStringLiteral("%1 is no company database (%2); move it away or use another folder")
+                            .arg(native(companyDbPath()), problem));
+        if (port == 0)
+            port = PortNamedBy(companyDbPath());
+    }
+    QString why;
+    const bool chosenNow = port == 0;
+    if (chosenNow) {
+        const std::optional<quint16> chosen = StorePort::ForNewWorkspace(&why);
+        if (!chosen)
+            return fail(why);
+        port = *chosen;
+    }
+
+    if (haveDb) {
+        lines->append(QStringLiteral("reused company database: ") + native(companyDbPath()));
+    } else {
+        if (!CreateCompanyDatabase(companyDbPath(), true, &why, port)) {
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(companyDbPath() + suffix);
+            return fail(QStringLiteral("cannot make the company database: ") + why);
+        }
+        lines->append(QStringLiteral("made company database: ") + native(companyDbPath()));
+    }
+
+    QString line = QStringLiteral("store port: %1 (port %2").arg(native(storePath())).arg(port);
+    const QString asked = qEnvironmentVariable(StorePort::kVariable).trimmed();
+    if (!chosenNow && !asked.isEmpty() && asked != QString::number(port))
+        line += QStringLiteral("; %1=%2 is for a new workspace, this one keeps its port")
+                    .arg(QLatin1String(StorePort::kVariable), asked);
+    line += QLatin1Char(')');
+    if (haveRecord) {
+        lines->append(QStringLiteral("reused ") + line);
+        return true;
+    }
+    IniText record;
+    record.SetValue(kStoreSection, kStorePortName, QString::number(port));
+    if (!record.Write(storePath(), QStringLiteral("The port of the demo's local store: the catalogue and desk items of "
+                                                  "company.db name it.\n"
+                                                  "Chosen when the workspace is made; for another port make a fresh "
+                                                  "workspace with %1.")
+                                       .arg(QLatin1String(StorePort::kVariable))))
+        return fail(QStringLiteral("cannot write ") + native(storePath()));
+    lines->append(QStringLiteral("made ") + line);
+    return true;
+}
 
 bool DemoWorkspace::Make(const QString &productArg, QStringList *report, QString *error)
 {
@@ -207,20 +305,8 @@ bool DemoWorkspace::Make(const QString &productArg, QStringList *report, QString
     if (!QDir().mkpath(m_dir))
         return failWith(QStringLiteral("cannot make the folder ") + m_dir);
 
-    if (QFileInfo::exists(companyDbPath())) {
-        const QString problem = CompanyDbProblem(companyDbPath());
-        if (!problem.isEmpty())
-            return failWith(QStringLiteral("%1 is no company database (%2); move it away or use another folder")
-                                .arg(native(companyDbPath()), problem));
-        lines.append(QStringLiteral("reused company database: ") + native(companyDbPath()));
-    } else {
-        if (!CreateCompanyDatabase(companyDbPath(), true, &why)) {
-            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(companyDbPath() + suffix);
-            return failWith(QStringLiteral("cannot make the company database: ") + why);
-        }
-        lines.append(QStringLiteral("made company database: ") + native(companyDbPath()));
-    }
+    if (!makeCompanyDb(&lines, &why))
+        return failWith(why);
 
     bool haveLogin = QFileInfo::exists(loginPath());
     DemoLogin::Values login = haveLogin ? DemoLogin::FromIni(loginPath()).values() : DemoLogin::Values{};

@@ -10,6 +10,7 @@ class DemoFrame;
 //   host.db        the host's own records: usage log, reported actions, registered apps
 //   registry.ini   the registry values the library reads (found through ORBA_REGISTRY)
 //   login.ini      the signed-in user
+//   store.ini      the local store's port, chosen when the workspace is made
 //   AppPlat/       the app platform folder (AppPlatPath), with AppService/ for unpacked apps
 //   Install/       the product's installation folder, with Graphics/MainForm/ icons
 class DemoWorkspace {
@@ -36,6 +37,9 @@ public:
     QString hostDbPath() const;
     QString registryPath() const;
     QString loginPath() const;
+    QString storePath() const;
+    // The local store's port, recorded when the workspace was made; 0 when none is recorded.
+    quint16 storePort() const;
     QString appPlatPath() const;   // ends with the separator
     QString appServicePath() const;
     QString installPath() const;   // no trailing separator
@@ -46,6 +50,7 @@ private:
     bool makeFolders(const QString &product, const QString &version, QStringList *report, QString *error) const;
     bool writeRegistry(const QString &product, QString *error) const;
     bool writeIcons(const QString &folder) const;
+    bool makeCompanyDb(QStringList *report, QString *error) const;
 
     QString m_dir;
 };

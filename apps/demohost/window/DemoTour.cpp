@@ -120,6 +120,7 @@ private:
     QString m_appId, m_caption, m_keyword;
     int m_pane = -1;
     QStringList m_boxes;
+    QPointer<QMessageBox> m_answered; // the box whose click is on its way
     QTimer m_boxWatch;
 };
 
@@ -127,10 +128,6 @@ int Tour::Run()
 {
     if (!m_out.mkpath(QStringLiteral("."))) {
         say(stderr, QStringLiteral("tour: cannot make ") + m_out.path());
-        return 1;
-    }
-    if (!m_host.store()) {
-        say(stderr, QStringLiteral("tour: the local store did not start"));
         return 1;
     }
     QObject::connect(&m_boxWatch, &QTimer::timeout, [this] { answerBoxes(); });
@@ -145,6 +142,13 @@ int Tour::Run()
     if (!QTest::qWaitForWindowActive(&m_host))
         say(stdout, QStringLiteral("tour: the host window is not active; focus may not follow clicks"));
     shot(QStringLiteral("host"));
+    // The window as it opened shows why the store is missing; every later step needs it.
+    if (!m_host.store()) {
+        answerBoxes();
+        m_boxWatch.stop();
+        say(stderr, QStringLiteral("tour: the local store did not start"));
+        return 1;
+    }
 
     const bool ok = step(QStringLiteral("catalogue"), QStringLiteral("open the catalogue"), [this] { return openCatalogue(); })
         && step(QStringLiteral("adding"), QStringLiteral("add a free app by clicking its tile"), [this] { return addFreeApp(); })
@@ -208,8 +212,9 @@ bool Tour::command(const QString &actionName)
 void Tour::answerBoxes()
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
+    if (!box || !box->isVisible() || box == m_answered)
         return;
+    m_answered = box;
     m_boxes << box->text();
     say(stdout, QStringLiteral("tour: box [%1] %2").arg(box->windowTitle(), box->text()));
     box->grab().save(m_out.filePath(QStringLiteral("box-%1.png").arg(m_boxes.size())));

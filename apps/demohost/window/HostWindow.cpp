@@ -1,6 +1,5 @@
 #include "HostWindow.h"
 #include "demohost/InstallCommands.h"
-#include "demohost/db/DemoStore.h"
 #include "demohost/demo/DemoData.h"
 #include "demohost/demo/DemoDesktop.h"
 #include "demohost/demo/DemoLogin.h"
@@ -32,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QProgressBar>
@@ -39,6 +39,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -110,14 +111,25 @@ HostWindow::HostWindow(const DemoWorkspace &workspace, QWidget *parent)
     // The library's failures on the host's pages are reported to the "Desktop" page until a page opens.
     App().objTab = desktopPage();
     App().DataBaseType = login->DataBaseType();
-    // ORBA_DEMO_STORE_PORT=0 keeps the demo's port free (the tests use it).
-    bool portSet = false;
-    const int port = qEnvironmentVariableIntValue("ORBA_DEMO_STORE_PORT", &portSet);
-    m_store = StartDemoStore(m_workspaceDir, *login, portSet ? port : DemoStore::kDefaultPort);
-    if (!m_store)
-        ShowError(QStringLiteral("orba-host: the local store could not start"));
-    else
+    // Without its store the window still opens: the user keeps the host's pages and is told, in the
+    // status bar and the log, which port is held and what to do.
+    QString problem;
+    m_store = StartDemoStore(m_workspaceDir, *login, workspace.storePort(), &problem);
+    if (!m_store) {
+        std::fprintf(stderr, "orba-host: %s\n", problem.toLocal8Bit().constData());
+        ShowError(QStringLiteral("orba-host: ") + problem.section(QLatin1Char('\n'), 0, 0));
+        m_status->setToolTip(problem);
+        // What to do is longer than a status line: a box over the window once it shows, not blocking it.
+        QTimer::singleShot(0, this, [this, problem] {
+            auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), problem.section(QLatin1Char('\n'), 0, 0),
+                                        QMessageBox::Ok, this);
+            box->setInformativeText(problem.section(QLatin1Char('\n'), 1));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+    } else {
         showStatus(QStringLiteral("本地商店：") + m_store->BaseUrl());
+    }
     // The online service is the same local store, wherever it listens.
     if (m_store && qEnvironmentVariableIsEmpty("ORBA_SERVICE_DOMAIN"))
         qputenv("ORBA_SERVICE_DOMAIN", m_store->BaseUrl().toUtf8());
@@ -304,7 +316,14 @@ void HostWindow::SwitchProduct(const QString &product)
     if (product == m_frame->Login()->ProductID())
         return;
     const QStringList args{QStringLiteral("--demo"), QStringLiteral("--dir"), m_workspaceDir, QStringLiteral("--product"), product};
+    // The new host listens on the workspace's port: this one lets go of it first.
+    const bool hadStore = m_store != nullptr;
+    const quint16 port = hadStore ? quint16(m_store->Port()) : 0;
+    m_store.reset();
     if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args)) {
+        QString problem;
+        if (hadStore)
+            m_store = StartDemoStore(m_workspaceDir, *m_frame->Login(), port, &problem);
         ShowError(QStringLiteral("orba-host: could not restart on ") + product);
         return;
     }
@@ -355,6 +374,7 @@ QString HostWindow::openedText() const { return m_opened ? m_opened->toPlainText
 void HostWindow::showStatus(const QString &text)
 {
     m_status->setText(text);
+    m_status->setToolTip(QString());
 }
 
 void HostWindow::ShowOpened(const QString &text)
