@@ -65,6 +65,21 @@ void NaviBar::New_MarginRight(qint32 v)
     RefreshUI(1);
 }
 
+void NaviBar::ReadProperties(const QVariantMap &bag)
+{
+    m_ShowStyle = bag.value(QStringLiteral("ShowStyle"), 0).toInt();
+    m_MarginLeft = bag.value(QStringLiteral("MarginLeft"), 0).toInt();
+    m_MarginRight = bag.value(QStringLiteral("MarginRight"), 0).toInt();
+    RefreshUI(1);
+}
+
+QVariantMap NaviBar::WriteProperties() const
+{
+    return {{QStringLiteral("ShowStyle"), m_ShowStyle},
+            {QStringLiteral("MarginLeft"), m_MarginLeft},
+            {QStringLiteral("MarginRight"), m_MarginRight}};
+}
+
 int NaviBar::TextWidth(const QString &text) const
 {
     return QFontMetrics(font()).horizontalAdvance(text);

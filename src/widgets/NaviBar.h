@@ -4,6 +4,7 @@
 #include "CNaviItems.h"
 #include <QImage>
 #include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     CNaviItemPtr SelectItem() const { return m_AllData->Item(m_SelIndex); }
     QImage Picture() const { return m_picture; }
     void RefreshUI(qint16 SelIndex = 1);
+    // The persisted look as the host keeps it: "ShowStyle", "MarginLeft", "MarginRight", a missing
+    // name read as 0. Reading lays the bar out once and selects the first tab.
+    void ReadProperties(const QVariantMap &bag);
+    QVariantMap WriteProperties() const;
 
     // Draws the rectangle (SrcX, SrcY, SrcW, SrcH) of Pic stretched to (X, Y, W, H) on hDC, leaving
     // out pixels of TransColor (&HBBGGRR). Zero sizes take the picture's width or height.

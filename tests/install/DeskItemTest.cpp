@@ -1,6 +1,8 @@
 // Desk items of apps (AddHXToDesk) and of host functions (the two builders and the function list).
 #include "InstallEnv.h"
+#include "platform/db/Recordset.h"
 #include "resources/Resources.h"
+#include "shared/CDB.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -321,6 +323,19 @@ TEST_F(FuncDesk, FunctionInTwoModulesIsWrittenOnce)
     env->db.exec(QStringLiteral("insert into t_MF_ModuleFunc values (3,1,1,9)"));
     ASSERT_TRUE(env->add().AddFuncInfoDeskItem(QStringLiteral("Account")));
     EXPECT_EQ(env->db.count(QStringLiteral("t_AP_DeskItem"), QStringLiteral("FName='Account'")), 1);
+    // The item left is the one of the last row the lookup gives: its module place is FOrbaIndex.
+    QVariantList params;
+    const QString list = env->add().GetFuncListSQL(&params);
+    RecordsetPtr rs;
+    ASSERT_TRUE(env->add().Database()->QueryForRead(
+        QStringLiteral("select * from (") + list + QStringLiteral(") V where isnull(FName,cast(FID as varchar(30)))=?"),
+        rs, params << QStringLiteral("Account")));
+    QStringList places;
+    for (; !rs->Eof(); rs->MoveNext())
+        places << rs->Fields(QStringLiteral("FIndex")).toString();
+    ASSERT_EQ(places.size(), 2) << "one row per module";
+    EXPECT_TRUE(DeskItem(*env, QStringLiteral("Account"))["FInfo"].toString().startsWith(
+        QStringLiteral("FOrbaIndex=") + places.last() + QLatin1Char('|')));
 }
 
 TEST_F(FuncDesk, AccessDialectGivesFalse)

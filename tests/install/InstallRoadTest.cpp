@@ -354,7 +354,14 @@ TEST(InstallRoadStart, NoRowOrNoAddressDoesNothing)
     env.addCatalogueApp(QStringLiteral("3001"), QStringLiteral("HX_NoUrl"), QStringLiteral("无地址"), QString());
     env.addCatalogueApp(QStringLiteral("3002"), QStringLiteral("HX_NullUrl"), QStringLiteral("空地址"), QString());
     env.db.exec(QStringLiteral("update t_AP_Application set FDownloadURL=NULL where FID='3002'"));
-    for (const char *id : {"3001", "3002", "nope"}) {
+    // A null caption or code ends the start the same way, before the usage log.
+    env.addCatalogueApp(QStringLiteral("3003"), QStringLiteral("HX_NullCaption"), QStringLiteral("c"),
+                        QStringLiteral("http://127.0.0.1:1/3003.rar"));
+    env.addCatalogueApp(QStringLiteral("3004"), QStringLiteral("HX_NullCode"), QStringLiteral("空代码"),
+                        QStringLiteral("http://127.0.0.1:1/3004.rar"));
+    env.db.exec(QStringLiteral("update t_AP_Application set FCaption=NULL where FID='3003'"));
+    env.db.exec(QStringLiteral("update t_AP_Application set FName=NULL where FID='3004'"));
+    for (const char *id : {"3001", "3002", "3003", "3004", "nope"}) {
         QString s = QString::fromLatin1(id);
         env.add().AddHXApp(s);
         EXPECT_EQ(env.add().DLs()->Count(), 0) << id;

@@ -370,6 +370,25 @@ TEST_F(NaviBarTest, MarginWritesLayOutAgainAndSelectTheFirstTab)
     EXPECT_EQ(bar->property("MarginLeft").toInt(), 20);
 }
 
+TEST_F(NaviBarTest, PersistedLookIsReadAndWrittenUnderItsNames)
+{
+    EXPECT_EQ(bar->WriteProperties(),
+              (QVariantMap{{"ShowStyle", 0}, {"MarginLeft", 0}, {"MarginRight", 0}}));
+    fill({"总账", "报表"}, 600);
+    bar->RefreshUI(2);
+    clicks.clear();
+    bar->ReadProperties({{"ShowStyle", 1}, {"MarginLeft", 20}, {"MarginRight", 7}});
+    // One layout with all three values, the first tab selected once.
+    EXPECT_EQ(clicks, QStringList({"k_1"}));
+    EXPECT_EQ(bar->ShowStyle(), 1);
+    EXPECT_EQ(bar->MarginRight(), 7);
+    EXPECT_EQ(tab(1)->Left(), float(20 + SplitW + 3));
+    EXPECT_EQ(bar->WriteProperties(), (QVariantMap{{"ShowStyle", 1}, {"MarginLeft", 20}, {"MarginRight", 7}}));
+    // A missing name reads as 0.
+    bar->ReadProperties({{"MarginLeft", 5}});
+    EXPECT_EQ(bar->WriteProperties(), (QVariantMap{{"ShowStyle", 0}, {"MarginLeft", 5}, {"MarginRight", 0}}));
+}
+
 TEST_F(NaviBarTest, AToolWhoseTabIsGoneIsIgnored)
 {
     const QStringList caps{"总账", "报表", "出纳", "工资"};
