@@ -480,8 +480,11 @@ TEST(InstallRoadProgress, NotFreeWhileDownloading)
     r.env.add().Cancel();
     EXPECT_TRUE(r.env.add().IsFree());
     EXPECT_EQ(r.env.add().DLs()->Count(), 0);
-    QTest::qWait(250);
-    EXPECT_TRUE(r.env.completions.empty()); // a cancelled download reports nothing
+    // A cancelled download reports nothing: the next install of the same queue is the only report.
+    const auto next = r.env.install(Id);
+    EXPECT_TRUE(next.ok) << next.message.toStdString();
+    ASSERT_EQ(r.env.completions.size(), 1u);
+    EXPECT_EQ(r.env.completions[0].appId, Id);
 }
 
 TEST(InstallRoadProgress, TwoAppsOfOneQueueBothComplete)
