@@ -15,6 +15,7 @@
 #include "shared/OrbaConstants.h"
 #include "shared/modGlobal.h"
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 
 namespace {
@@ -234,8 +235,13 @@ void clsAddApp::ImportMainFormDeskItems()
             if (Variant::IsNull(img) || !Install::FileExists(icon))
                 icon = iconFolder + QStringLiteral("BTN_BASE_COMATTR.ico");
             const bool haveIcon = Install::FileExists(icon);
-            if (!haveIcon)
+            if (!haveIcon) {
+                // The box waits for the user; the owner may drop or release this instance meanwhile.
+                const QPointer<clsAddApp> self(this);
                 MsgBox::Show(QStringLiteral("没有找到图片：") + icon, MsgBox::OKOnly, MsgBox::DefaultTitle);
+                if (!self || m_released)
+                    return;
+            }
 
             const QString info = QStringLiteral("FID=") + Variant::ToTextOrEmpty(rs->Fields(QStringLiteral("FID")))
                 + QLatin1Char('|') + DeskInfo::ElementForm(*rs, icon);

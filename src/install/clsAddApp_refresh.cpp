@@ -9,11 +9,15 @@
 #include "platform/variant/Variant.h"
 #include "shared/CDB.h"
 #include <QFileInfo>
+#include <QPointer>
 
 void clsAddApp::RefreshDefaultApp()
 {
-    // Any run-time error ends the refresh quietly where it happened.
-    Trap([this] {
+    // Any run-time error ends the refresh quietly where it happened. The refresh yields, and
+    // the owner may drop or release this instance there: it ends at once then.
+    const QPointer<clsAddApp> self(this);
+    const auto gone = [&] { return !self || m_released; };
+    Trap([&] {
         PurgeDeskItems();
 
         RecordsetPtr rs;
@@ -38,10 +42,14 @@ void clsAddApp::RefreshDefaultApp()
                                         " where FAppType=0 and FIsLocal=1 and FUserID=0 and FName=?"),
                          QVariantList{userParam(), name});
             Tick::DoEvents();
+            if (gone())
+                return;
         }
         if (rs)
             rs->Close();
         ImportMainFormDeskItems();
+        if (gone())
+            return;
         refreshDesktop();
 
         RecordsetPtr apps;

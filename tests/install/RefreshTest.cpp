@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +97,22 @@ TEST_F(Seeded, DefaultRefreshGivesLocalDefaultsAndInstallsOnlineDefaults)
     EXPECT_EQ(env->host.callTexts(), QStringList{QStringLiteral("Page:Desktop.FireRefresh(true)")});
     EXPECT_EQ(DeskNames(*env), (QStringList{"HX_Attend", "HX_TaxCal", "Ledger", "OrbaBOSSRpt", "Voucher"}));
     EXPECT_EQ(env->db.count(QStringLiteral("t_AP_PreferApp"), QStringLiteral("FUserID=1")), 8);
+}
+
+// The refresh yields once per local default; an owner that drops its instance there ends the
+// refresh, and nothing more is written.
+TEST_F(Seeded, OwnerMayDropTheInstanceWhileTheRefreshYields)
+{
+    env->db.exec(QStringLiteral("delete from t_AP_PreferApp where FIsLocal=0"));
+    auto add = std::make_unique<clsAddApp>();
+    add->SetPlatFrame(env->host.frame);
+    add->SetPatchDir(env->patchDir());
+    QTimer::singleShot(0, [&] { add.reset(); });
+    add->RefreshDefaultApp();
+    EXPECT_EQ(add, nullptr);
+    // The first local default was given; the refresh stopped at its yield.
+    EXPECT_EQ(LocalPreferences(*env).size(), 1);
+    EXPECT_TRUE(env->refreshedPages().isEmpty());
 }
 
 TEST_F(Seeded, TemplateDefaultThatIsNoFunctionStillGetsItsPreference)
@@ -413,6 +430,26 @@ TEST_F(Seeded, ImportForLowerCaseCodeRunsWithoutIconFolder)
     EXPECT_EQ(DeskNames(*env), (QStringList{"Ledger", "OrbaBOSSRpt", "Voucher"}));
     ASSERT_EQ(MsgBoxRecorder::Global()->Boxes().size(), 2);
     EXPECT_EQ(MsgBoxRecorder::Global()->Boxes()[0].text, QStringLiteral("没有找到图片：BTN_BASE_COMATTR.ico"));
+}
+
+// The missing-icon box waits for the user; an owner that drops its instance meanwhile ends the import.
+TEST_F(Seeded, OwnerMayDropTheInstanceWhileTheMissingIconBoxIsOpen)
+{
+    auto add = std::make_unique<clsAddApp>();
+    add->SetPlatFrame(env->host.frame);
+    add->SetPatchDir(env->patchDir());
+    int boxes = 0;
+    const MsgBox::Handler previous = MsgBox::SetHandler([&](const MsgBox::Request &) {
+        ++boxes;
+        add.reset();
+        return int(MsgBox::OK);
+    });
+    add->ImportMainFormDeskItems(); // no icons in the icon folder: a box for the first function
+    MsgBox::SetHandler(previous);
+    EXPECT_EQ(add, nullptr);
+    EXPECT_EQ(boxes, 1);
+    // The item of the box's function was not written; the boss report before it stays.
+    EXPECT_EQ(DeskNames(*env), QStringList{QStringLiteral("OrbaBOSSRpt")});
 }
 
 TEST_F(Seeded, ImportDoesNothingForOtherProducts)
