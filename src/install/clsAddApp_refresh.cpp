@@ -62,7 +62,10 @@ void clsAddApp::RefreshDefaultApp()
             return;
         for (; apps && !apps->Eof(); apps->MoveNext()) {
             QString id = Variant::ToText(apps->Fields(QStringLiteral("FID")));
+            // An install that cannot start reports at once; its handler may drop this instance.
             AddHXApp(id, true, false);
+            if (gone())
+                return;
         }
         if (apps)
             apps->Close();
@@ -80,7 +83,8 @@ bool IsBlank(const QVariant &v)
 
 void clsAddApp::RefreshIOrbaApp()
 {
-    Trap([this] {
+    const QPointer<clsAddApp> self(this);
+    Trap([&] {
         if (!m_PlatFrame)
             Install::ThrowObjectNotSet();
         const QString pattern = Install::RequireLogin(*m_PlatFrame)->AppPlatPath() + Install::Sep
@@ -103,8 +107,12 @@ void clsAddApp::RefreshIOrbaApp()
             if (!needed)
                 needed = IsBlank(updated) || IsBlank(current)
                     || Variant::ToDate(current).secsTo(Variant::ToDate(updated)) > 0;
-            if (needed)
+            if (needed) {
+                // An install that cannot start reports at once; its handler may drop this instance.
                 AddHXApp(id, true, true);
+                if (!self || m_released)
+                    return;
+            }
         }
         if (rs)
             rs->Close();

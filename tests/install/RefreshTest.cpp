@@ -252,6 +252,47 @@ TEST_F(Integrated, EachRowIsJudgedOnItsOwn)
     env->add().Cancel();
 }
 
+// An app folder that cannot be made ends an install at once with Completed; an owner that drops its
+// instance there ends the refresh, and no later row is started.
+struct DropInsideCompleted {
+    std::unique_ptr<clsAddApp> add;
+    int completions = 0;
+    explicit DropInsideCompleted(InstallEnv &env)
+    {
+        // A file stands where the app-service folder would be.
+        QDir().mkpath(env.patchDir());
+        QFile blocker(env.patchDir() + QStringLiteral("/AppService"));
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        add = std::make_unique<clsAddApp>();
+        add->SetPlatFrame(env.host.frame);
+        add->SetPatchDir(env.patchDir());
+        QObject::connect(
+            add.get(), &clsAddApp::Completed, add.get(),
+            [this](bool &, QString &, QString &, bool &) {
+                ++completions;
+                add.reset();
+            },
+            Qt::DirectConnection);
+    }
+};
+
+TEST_F(Integrated, OwnerMayDropTheInstanceInsideAnImmediateCompleted)
+{
+    env->db.exec(QStringLiteral("insert into t_AP_PreferApp values (0,'HX_Stock',0,1)")); // a second row to start
+    DropInsideCompleted owner(*env);
+    owner.add->RefreshIOrbaApp();
+    EXPECT_EQ(owner.add, nullptr);
+    EXPECT_EQ(owner.completions, 1);
+}
+
+TEST_F(Seeded, OwnerMayDropTheInstanceInsideAnImmediateCompletedOfAnOnlineDefault)
+{
+    DropInsideCompleted owner(*env); // the seed has two online defaults
+    owner.add->RefreshDefaultApp();
+    EXPECT_EQ(owner.add, nullptr);
+    EXPECT_EQ(owner.completions, 1);
+}
+
 TEST_F(Integrated, InstalledPackageIsCurrentAtTheNextRefresh)
 {
     serve(boss);
