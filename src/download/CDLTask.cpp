@@ -209,7 +209,9 @@ qint32 CDLTask::UseTime()
 
 qint32 CDLTask::RemainTime()
 {
-    if (m_DownSize <= 0)
+    // A server that sends no length leaves FileSize below the bytes received: no estimate then,
+    // rather than a time below zero.
+    if (m_DownSize <= 0 || m_FileSize < m_DownSize)
         return 0;
     const double remain = (static_cast<double>(m_FileSize) - m_DownSize) / m_DownSize * UseTime();
     return roundToLong(remain);

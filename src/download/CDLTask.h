@@ -52,7 +52,7 @@ public:
     // Stops the run and drops the reports still waiting.
     void Cancel();
     qint32 UseTime();
-    qint32 RemainTime();
+    qint32 RemainTime(); // 0 while nothing was received or the size is not known
     bool InternetConnected(QString &errorText, const QString &address);
 
     // For the queue: cancel and drop the timer and the downloader.

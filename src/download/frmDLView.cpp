@@ -1,5 +1,6 @@
 #include "frmDLView.h"
 #include "CDLTasks.h"
+#include "platform/picture/SongFont.h"
 #include "platform/units/Units.h"
 #include "shared/Boundary.h"
 #include <QBitmap>
@@ -44,6 +45,8 @@ frmDLView::frmDLView(QWidget *parent) : QWidget(parent)
     g_instance = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("下载任务"));
+    // The pages' face: the figures fit the columns' widths in it.
+    setFont(SongFont(9));
     resize(TwipsToPixels(10095), TwipsToPixels(4545));
 
     m_LV = new QTreeWidget(this);
@@ -53,6 +56,8 @@ frmDLView::frmDLView(QWidget *parent) : QWidget(parent)
     m_lbUseTime = new QLabel(kUseTimeCaption + QStringLiteral("00:00:00.000"), this);
     m_lbUseTime->setObjectName(QStringLiteral("lbUseTime"));
     m_lbUseTime->setGeometry(twipsRect(8415, 135, 1530, 195));
+    // The whole time text fits the label's width only a size smaller.
+    m_lbUseTime->setFont(SongFont(7.5));
     loadImages();
 }
 

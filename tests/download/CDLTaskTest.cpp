@@ -427,6 +427,7 @@ TEST_F(CDLTaskReports, SpeedsAndTimesFollowTheTick)
         {"half rounds up to even", 2000, 100, 7, 0, 4, 26571},
         {"given speed is taken", 2000, 100, 50, 1234, 1234, 2000},
         {"nothing received keeps speed", 2000, 100, 0, 0, -1, 0},
+        {"size not known has no remaining time", 2000, 0, 5000, 0, 2500, 0},
         {"fast loopback holds at the top", 1, 0x7fffffff, 0x7fffffff, 0, 0x7fffffff, 0},
     };
     for (const SpeedCase &c : cases) {

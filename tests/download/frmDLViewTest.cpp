@@ -60,6 +60,26 @@ TEST(frmDLViewLayout, WindowColumnsAndLabel)
     EXPECT_FALSE(view->LV()->rootIsDecorated());
 }
 
+// The widest figures of each column, and the label's text, show whole in their widths.
+TEST(frmDLViewLayout, FiguresFitTheirColumnsAndTheLabel)
+{
+    CDLTasks q;
+    auto view = showView(q);
+    const struct {
+        int column;
+        const char *text;
+    } widest[] = {
+        {frmDLView::ColSize, "1024.00KB"}, {frmDLView::ColSpeed, "1024.00KB/S"}, {frmDLView::ColProgress, "100%"},
+        {frmDLView::ColUsed, "23:59:59.999"}, {frmDLView::ColRemain, "23:59:59.999"},
+    };
+    const QFontMetrics list(view->LV()->font());
+    for (const auto &w : widest)
+        EXPECT_LT(list.horizontalAdvance(QString::fromLatin1(w.text)), view->LV()->columnWidth(w.column)) << w.text;
+    const QLabel *label = view->lbUseTime();
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("共用时:23:59:59.999")), label->width());
+    EXPECT_LE(QFontMetrics(label->font()).height(), label->height());
+}
+
 TEST(frmDLViewLayout, ProgressPattern)
 {
     const struct {

@@ -71,6 +71,10 @@ QString Describe(CURLcode result, const char *errorBuffer)
         const QString status = library.section(QLatin1Char(' '), -1).trimmed();
         return QStringLiteral("服务器返回错误 %1").arg(status);
     }
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("服务器的转向次数过多");
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QStringLiteral("服务器的回答无法识别");
     case CURLE_PARTIAL_FILE:
         return QStringLiteral("连接中断，文件没有完整收到");
     case CURLE_GOT_NOTHING:
