@@ -89,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return QStringLiteral("http://127.0.0.1:%1/a.rar").arg(StoreFixture::ClosedLoopbackPort());
                   },
                   false, "无法与服务器建立连接（连接被拒绝）"},
-        ProbeCase{"NotAnAddress", [](StoreFixture &) { return QStringLiteral("not an address"); }, false, "~scheme"}),
+        ProbeCase{"NotAnAddress", [](StoreFixture &) { return QStringLiteral("not an address"); }, false, "下载地址无效"},
+        ProbeCase{"AddressWithABlank", [](StoreFixture &s) { return s.Url(QStringLiteral("a b.rar")); }, false,
+                  "下载地址无效"},
+        ProbeCase{"OtherProtocol", [](StoreFixture &) { return QStringLiteral("ftp://127.0.0.1/a.rar"); }, false,
+                  "下载地址无效"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ModNetWorkTest, StalledServerFailsWithTheRequestsOwnTimeout)

@@ -253,10 +253,11 @@ void HttpRequest::open(const QString &method, const QString &url, bool async)
         }
     }
     curl_url_cleanup(parsed);
+    // The user reads these in the platform's words, as the transfer's own failures.
     if (rc != CURLUE_OK)
-        fail(QString::fromUtf8(curl_url_strerror(rc)));
+        fail(Curl::Describe(CURLE_URL_MALFORMAT, curl_url_strerror(rc)));
     if (scheme != "http" && scheme != "https")
-        fail(QString::fromUtf8(curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL)));
+        fail(Curl::Describe(CURLE_UNSUPPORTED_PROTOCOL, ""));
 
     d->method = method.trimmed().toUpper().toLatin1();
     if (d->method.isEmpty())
