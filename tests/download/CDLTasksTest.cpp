@@ -51,6 +51,27 @@ TEST(CDLTasksList, KeysCountFromOneAndAGivenKeyStillAdvances)
     EXPECT_EQ(q.Count(), 3);
 }
 
+struct KeyCase {
+    const char *name;
+    QStringList given;     // the TaskKey of each Add in turn, "" for none
+    QStringList taskKeys;  // the keys the tasks got
+};
+
+TEST(CDLTasksList, GeneratedKeysInTurn)
+{
+    const KeyCase cases[] = {
+        {"two without a key", {"", ""}, {"B_1", "B_2"}},
+        {"a given key first", {"App1", ""}, {"App1", "B_2"}},
+    };
+    for (const KeyCase &c : cases) {
+        CDLTasks q;
+        QStringList got;
+        for (int i = 0; i < c.given.size(); ++i)
+            got << q.Add(c.given[i], "", kUrl + QString::number(i), "/srv/a", "")->TaskKey();
+        EXPECT_EQ(got, c.taskKeys) << c.name;
+    }
+}
+
 TEST(CDLTasksList, AddKeepsWhatItIsGiven)
 {
     CDLTasks q;
