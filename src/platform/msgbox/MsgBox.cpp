@@ -1,4 +1,5 @@
 #include "MsgBox.h"
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <vector>
 
@@ -9,6 +10,20 @@ Handler &handler()
 {
     static Handler h;
     return h;
+}
+
+QString buttonCaption(int answer)
+{
+    switch (answer) {
+    case OK: return QStringLiteral("确定");
+    case Cancel: return QStringLiteral("取消");
+    case Abort: return QStringLiteral("终止(&A)");
+    case Retry: return QStringLiteral("重试(&R)");
+    case Ignore: return QStringLiteral("忽略(&I)");
+    case Yes: return QStringLiteral("是(&Y)");
+    case No: return QStringLiteral("否(&N)");
+    default: return QString();
+    }
 }
 
 int showReal(const Request &r, QWidget *parent)
@@ -37,6 +52,9 @@ int showReal(const Request &r, QWidget *parent)
     for (const B &b : buttons)
         set |= b.qt;
     box.setStandardButtons(set);
+    // The host runs in Chinese; Qt's own button texts would be English without its translations.
+    for (const B &b : buttons)
+        box.button(b.qt)->setText(buttonCaption(b.result));
     box.setDefaultButton(buttons.front().qt);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const B &b : buttons)

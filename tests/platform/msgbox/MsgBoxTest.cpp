@@ -13,6 +13,7 @@ struct Shown {
     int result = -1;
     QString title, text;
     QStringList buttons;
+    QStringList captions;
 };
 
 Shown showAndPress(int style, QMessageBox::StandardButton press, const QString &title = QString())
@@ -29,6 +30,10 @@ Shown showAndPress(int style, QMessageBox::StandardButton press, const QString &
         shown.text = box->text();
         for (QAbstractButton *b : box->buttons())
             shown.buttons << QString::number(int(box->standardButton(b)));
+        for (QMessageBox::StandardButton sb : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Abort,
+                                               QMessageBox::Retry, QMessageBox::Ignore, QMessageBox::Cancel})
+            if (QAbstractButton *b = box->button(sb))
+                shown.captions << b->text();
         if (QAbstractButton *b = box->button(press))
             b->click();
         else
@@ -48,6 +53,7 @@ struct ButtonCase {
     QMessageBox::StandardButton press;
     int expected;
     int buttonCount;
+    const char *captions; // the buttons' texts: OK, Yes, No, Abort, Retry, Ignore, Cancel as present
 };
 
 class RealBox : public ::testing::TestWithParam<ButtonCase> {};
@@ -58,20 +64,21 @@ TEST_P(RealBox, AnswersTheButtonPressed)
     const Shown shown = showAndPress(c.style, c.press);
     EXPECT_EQ(shown.result, c.expected);
     EXPECT_EQ(shown.buttons.size(), c.buttonCount);
+    EXPECT_EQ(shown.captions.join(QLatin1Char('|')), QString::fromUtf8(c.captions)) << "the host's own language";
     EXPECT_EQ(shown.text, QStringLiteral("text"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, RealBox,
-    ::testing::Values(ButtonCase{"OKOnly", MsgBox::OKOnly, QMessageBox::Ok, MsgBox::OK, 1},
+    ::testing::Values(ButtonCase{"OKOnly", MsgBox::OKOnly, QMessageBox::Ok, MsgBox::OK, 1, "确定"},
                       ButtonCase{"OKCancelCancel", MsgBox::OKCancel | MsgBox::Question, QMessageBox::Cancel,
-                                 MsgBox::Cancel, 2},
+                                 MsgBox::Cancel, 2, "确定|取消"},
                       ButtonCase{"AbortRetryIgnoreIgnore", MsgBox::AbortRetryIgnore, QMessageBox::Ignore,
-                                 MsgBox::Ignore, 3},
-                      ButtonCase{"YesNoCancelNo", MsgBox::YesNoCancel, QMessageBox::No, MsgBox::No, 3},
-                      ButtonCase{"YesNoYes", MsgBox::YesNo | MsgBox::Exclamation, QMessageBox::Yes, MsgBox::Yes, 2},
+                                 MsgBox::Ignore, 3, "终止(&A)|重试(&R)|忽略(&I)"},
+                      ButtonCase{"YesNoCancelNo", MsgBox::YesNoCancel, QMessageBox::No, MsgBox::No, 3, "是(&Y)|否(&N)|取消"},
+                      ButtonCase{"YesNoYes", MsgBox::YesNo | MsgBox::Exclamation, QMessageBox::Yes, MsgBox::Yes, 2, "是(&Y)|否(&N)"},
                       ButtonCase{"RetryCancelRetry", MsgBox::RetryCancel | MsgBox::Critical, QMessageBox::Retry,
-                                 MsgBox::Retry, 2}),
+                                 MsgBox::Retry, 2, "重试(&R)|取消"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RealBoxTitle, EmptyTitleIsTheLibrarysName)
