@@ -22,7 +22,7 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "the tour ended with ${code}")
 endif()
 foreach(shot 00-host 01-catalogue 02-adding 03-paused 03-continued 04-added 05-desktop 06-in-pane
-             07-shortcut-mode 07-on-host-desktop 08-delete-mode 08-deleted 09-tile-back 10-search 11-operate
+             07-shortcut-mode 07-on-desk 07-on-host-desktop 08-delete-mode 08-deleted 09-tile-back 10-search 11-operate
              catalogue desktop detail)
   if(NOT EXISTS "${OUT}/${shot}.png")
     message(FATAL_ERROR "no screenshot ${shot}.png in ${OUT}")

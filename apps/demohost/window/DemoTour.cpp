@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -75,9 +76,13 @@ private:
         QApplication::setActiveWindow(window);
         return waitFor([window] { return QApplication::activeWindow() == window; });
     }
+    // The pointer is where the button goes down, as with a person's hand: a pane in an edit mode asks
+    // what lies under the pointer when a press lands outside it.
     static void click(QWidget *widget, QPoint pos = QPoint())
     {
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos.isNull() ? widget->rect().center() : pos);
+        const QPoint at = pos.isNull() ? widget->rect().center() : pos;
+        QCursor::setPos(widget->mapToGlobal(at));
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     }
     bool command(const QString &actionName);
     // A box the library shows is read and answered as a person would: Yes, else OK.
@@ -384,6 +389,14 @@ bool Tour::shortcutToHostDesktop()
         return fail(QStringLiteral("the app left its pane"));
     if (!waitFor(onHostDesk, 10000))
         return fail(QStringLiteral("the host's Desktop page has no item of ") + m_appId);
+    shot(QStringLiteral("on-desk"));
+    // A second press of the button ends the mode: every pane back to plain clicks, the tip gone.
+    click(desk->picShortCut);
+    if (!waitFor([desk] { return !desk->EditMode(3) && desk->lbTips->text().isEmpty(); }, 10000))
+        return fail(QStringLiteral("a second press of the shortcut button left the shortcut mode on"));
+    for (int p = 0; p < 3; ++p)
+        if (desk->fv[p]->Items().Mode() != 0)
+            return fail(QStringLiteral("pane %1 stays in mode %2 after the shortcut mode ended").arg(p).arg(desk->fv[p]->Items().Mode()));
     return true;
 }
 
@@ -392,11 +405,14 @@ bool Tour::deleteInDeleteMode()
     MyApp *desk = desktop();
     if (!desk || !desk->picDel[m_pane] || !desk->picDel[m_pane]->isVisible())
         return fail(QStringLiteral("the pane has no delete button"));
-    // A press outside the panes ends shortcut mode; this one also starts delete mode.
+    // The delete button turns on the delete mode of its pane only.
     FuncView *pane = desk->fv[m_pane];
     click(desk->picDel[m_pane]);
     if (!waitFor([pane] { return pane->Items().Mode() == 2; }, 10000))
         return fail(QStringLiteral("the pane is not in delete mode"));
+    for (int p = 0; p < 3; ++p)
+        if (p != m_pane && desk->fv[p]->Items().Mode() != 0)
+            return fail(QStringLiteral("pane %1 is in mode %2 while pane %3 is in delete mode").arg(p).arg(desk->fv[p]->Items().Mode()).arg(m_pane));
     shot(QStringLiteral("delete-mode"));
     const int k = indexOfApp(pane->Items(), m_appId);
     if (k < 0)
