@@ -4,6 +4,7 @@
 #include "support/TempCompanyDb.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,19 @@ TEST_F(DemoDataTest, AddDeskItemWritesTheUsersRowFromTheItem)
     // The app form of FInfo, in its order; the pane's own "ExistsDesk" stays out.
     EXPECT_EQ(row["FInfo"].toString(), "FID=1001|FProductCode=HX_Attend|FDownloadURL=http://127.0.0.1:18620/packages/1001.rar"
                                        "|FOpenAction=1|FOpenParam=attend.exe|ImagePath=" + m_picture);
+}
+
+TEST_F(DemoDataTest, AnAppItemKeepsItsOwnPictureOverTheDefaultIconOfItsImagePath)
+{
+    auto item = appItem("HX_Invoice", "1002");
+    QImage own(8, 8, QImage::Format_RGB32);
+    own.fill(QColor(212, 175, 55));
+    item->SetPicture(own);
+    ASSERT_TRUE(m_data.AddDeskItem(item.get()));
+    const QImage stored = QImage::fromData(m_db.rows("select FImage from t_AP_DeskItem").value(0)["FImage"].toByteArray());
+    ASSERT_FALSE(stored.isNull()) << "the default icon's bytes were stored in its place";
+    EXPECT_EQ(stored.size(), own.size());
+    EXPECT_EQ(stored.pixelColor(4, 4), QColor(212, 175, 55));
 }
 
 TEST_F(DemoDataTest, HostFunctionItemGetsTheFunctionFormAndNoFuncId)

@@ -45,20 +45,22 @@ QString itemName(const FuncViewItem &item)
 
 QByteArray itemPicture(const FuncViewItem &item)
 {
+    // An app item's picture is the app's own; its ImagePath names only the default icon.
+    const QImage picture = item.Picture();
+    if (!picture.isNull()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes;
+    }
     const QString imagePath = item.Info(QStringLiteral("ImagePath")).toString();
     if (!imagePath.isEmpty()) {
         QFile f(imagePath);
         if (f.open(QIODevice::ReadOnly))
             return f.readAll();
     }
-    const QImage picture = item.Picture();
-    if (picture.isNull())
-        return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
+    return {};
 }
 
 } // namespace
