@@ -10,7 +10,7 @@ namespace {
 QString page(const QString &title, const QString &body)
 {
     return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
-                          "<style>body{font-family:sans-serif;margin:24px}table{border-collapse:collapse}"
+                          "<style>body{font-family:\"AR PL UMing CN\",SimSun,serif;margin:24px}table{border-collapse:collapse}"
                           "td,th{border:1px solid #bbb;padding:4px 10px;text-align:left}"
                           "a.button{display:inline-block;margin:12px 12px 0 0;padding:8px 18px;background:#2b7bd6;"
                           "color:#fff;text-decoration:none;border-radius:4px}</style></head>"
@@ -28,10 +28,10 @@ QString valueOf(const Query &query, const QString &key)
 
 QString factsTable(const AppFacts &app)
 {
-    const QString package = app.hasPackage ? QStringLiteral("%1.rar, %2 bytes").arg(app.appId.toHtmlEscaped()).arg(app.packageSize)
-                                           : QStringLiteral("none");
-    return QStringLiteral("<table id=\"facts\"><tr><th>App</th><td id=\"app\">%1</td></tr>"
-                          "<tr><th>Package</th><td id=\"package\">%2</td></tr></table>")
+    const QString package = app.hasPackage ? QStringLiteral("%1.rar，%2 字节").arg(app.appId.toHtmlEscaped()).arg(app.packageSize)
+                                           : QStringLiteral("无");
+    return QStringLiteral("<table id=\"facts\"><tr><th>应用</th><td id=\"app\">%1</td></tr>"
+                          "<tr><th>安装包</th><td id=\"package\">%2</td></tr></table>")
         .arg(app.appId.toHtmlEscaped(), package);
 }
 
@@ -42,8 +42,8 @@ QString queryTable(const Query &query)
     for (const auto &pair : query)
         rows += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>").arg(pair.first.toHtmlEscaped(), pair.second.toHtmlEscaped());
     if (rows.isEmpty())
-        rows = QStringLiteral("<tr><td>(none)</td></tr>");
-    return QStringLiteral("<h2>Received</h2><table id=\"query\">%1</table>").arg(rows);
+        rows = QStringLiteral("<tr><td>（无）</td></tr>");
+    return QStringLiteral("<h2>收到的参数</h2><table id=\"query\">%1</table>").arg(rows);
 }
 
 QString link(const char *id, const QString &target, const QString &caption)
@@ -62,12 +62,12 @@ QString targetOr(const Query &query, const QString &key, const QString &fallback
 
 QString NotFoundPage()
 {
-    return page(QStringLiteral("404 Not Found"), QStringLiteral("<h1>404 Not Found</h1>"));
+    return page(QStringLiteral("404 页面不存在"), QStringLiteral("<h1>404 页面不存在</h1>"));
 }
 
 QString ErrorPage()
 {
-    return page(QStringLiteral("Error"), QStringLiteral("<h1>The file is not available.</h1>"));
+    return page(QStringLiteral("出错"), QStringLiteral("<h1>文件暂时无法提供。</h1>"));
 }
 
 AppFacts FactsOf(const QString &appId, const QString &packagesDir)
@@ -87,21 +87,21 @@ AppFacts FactsOf(const QString &appId, const QString &packagesDir)
 
 QString DetailPage(const AppFacts &app, const Query &query)
 {
-    const QString body = QStringLiteral("<h1>App %1</h1>").arg(app.appId.toHtmlEscaped()) + factsTable(app)
+    const QString body = QStringLiteral("<h1>应用 %1</h1>").arg(app.appId.toHtmlEscaped()) + factsTable(app)
                          + queryTable(query)
                          + link("operate", targetOr(query, QStringLiteral("OperateURL"), QStringLiteral("OperateApp")),
-                                QStringLiteral("Add this app"))
+                                QStringLiteral("添加此应用"))
                          + link("login", targetOr(query, QStringLiteral("LoginURL"), QStringLiteral("LoginIn")),
-                                QStringLiteral("Sign in"));
-    return page(QStringLiteral("App ") + app.appId, body);
+                                QStringLiteral("登录"));
+    return page(QStringLiteral("应用 ") + app.appId, body);
 }
 
 QString OrderPage(const AppFacts &app, const Query &query)
 {
-    const QString body = QStringLiteral("<h1>Order app %1</h1>").arg(app.appId.toHtmlEscaped()) + factsTable(app)
-                         + queryTable(query) + link("operate", QStringLiteral("OperateApp"), QStringLiteral("Order"))
-                         + link("login", QStringLiteral("LoginIn"), QStringLiteral("Sign in"));
-    return page(QStringLiteral("Order app ") + app.appId, body);
+    const QString body = QStringLiteral("<h1>订购应用 %1</h1>").arg(app.appId.toHtmlEscaped()) + factsTable(app)
+                         + queryTable(query) + link("operate", QStringLiteral("OperateApp"), QStringLiteral("提交购买意向"))
+                         + link("login", QStringLiteral("LoginIn"), QStringLiteral("登录"));
+    return page(QStringLiteral("订购应用 ") + app.appId, body);
 }
 
 } // namespace StorePages

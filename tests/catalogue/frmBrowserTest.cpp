@@ -153,7 +153,7 @@ TEST_F(BrowserWindowTest, DetailPageIsShownAndGrabbed)
         ASSERT_TRUE(WaitLoaded(window->URL()));
         EXPECT_TRUE(window->isVisible());
         const QString text = BodyText();
-        for (const char *shown : {"1001", "2048 bytes", "HX_Attend", "2024-05-12", "Add this app", "Sign in"})
+        for (const char *shown : {"1001", "2048 字节", "HX_Attend", "2024-05-12", "添加此应用", "登录"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
         EXPECT_EQ(Evaluate(*window, "document.body.getAttribute('scroll') + ' ' + document.body.style.overflow")
                       .toString(),

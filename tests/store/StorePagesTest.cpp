@@ -29,7 +29,7 @@ TEST(StorePages, DetailPageEchoesEveryQueryValueAndOffersBothTargets)
     int status = 0;
     const QString html = getPage(store.BaseUrl() + "/detail?" + query, &status);
     EXPECT_EQ(status, 200);
-    for (const char *shown : {"<td id=\"app\">1001</td>", "1001.rar, 321 bytes", "<th>Sales</th><td>1260</td>",
+    for (const char *shown : {"<td id=\"app\">1001</td>", "1001.rar，321 字节", "<th>Sales</th><td>1260</td>",
                               "<th>State</th><td>2</td>", "<th>Version</th><td>1.2</td>",
                               "<th>UpdateDate</th><td>2024-05-12</td>", "<th>appCode</th><td>HX_Attend</td>",
                               "<th>appVersion</th><td>1.0</td>", "href=\"OperateApp\"", "href=\"LoginIn\""}) {
@@ -51,7 +51,7 @@ TEST(StorePages, OrderPageAndUnknownPaths)
     EXPECT_EQ(status, 200);
     EXPECT_TRUE(html.contains("href=\"OperateApp\""));
     EXPECT_TRUE(html.contains("href=\"LoginIn\""));
-    EXPECT_TRUE(html.contains("<td id=\"package\">none</td>"));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("<td id=\"package\">无</td>")));
     EXPECT_TRUE(html.contains("&lt;script&gt;"));
     EXPECT_FALSE(html.contains("<script>"));
 
