@@ -2,9 +2,10 @@
 #include <httplib.h>
 #include <atomic>
 
-// The HTTP library's server with a deadline on the whole request head: a connection whose head
+// The HTTP library's server with our own reading of each request head: a connection whose head
 // has not arrived in full within the deadline is closed, however steadily it trickles lines (the
-// library's own time-out is renewed by every line read).
+// library's own time-out is renewed by every line read); and a Range in a unit other than bytes
+// is taken out of the head, since HTTP has it ignored while the library would refuse it (416).
 class HeadDeadlineServer : public httplib::Server {
 public:
     HeadDeadlineServer(const std::atomic<bool> &stopping, const std::atomic<int> &deadlineMs)

@@ -1,56 +1,34 @@
 // The store under many slow clients: each holds a connection and sends its request head one
 // short line at a time; others are still answered, and a head that never ends is cut off.
+#include "RawClient.h"
 #include "support/StoreFixture.h"
 
-#include <QElapsedTimer>
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+using namespace RawClient;
+
 namespace {
-
-constexpr int kBoundMs = 60000; // generous: only a server that never answers reaches it
-
-int connectTo(int port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0)
-        return s;
-    if (s >= 0)
-        ::close(s);
-    return -1;
-}
-
-bool sendText(int s, const std::string &text)
-{
-    return ::send(s, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
-}
 
 // Clients that trickle header lines, one line each round on every connection, until stopped.
 class Tricklers {
 public:
-    Tricklers(int port, int count)
+    // fill: header lines sent at once before the trickle
+    Tricklers(int port, int count, const std::string &fill = std::string())
     {
         for (int i = 0; i < count; ++i) {
-            const int s = connectTo(port);
-            if (s >= 0 && sendText(s, "GET /packages/a.rar HTTP/1.1\r\nHost: 127.0.0.1\r\n"))
+            const int s = ConnectTo(port);
+            if (s >= 0 && SendText(s, "GET /packages/a.rar HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fill))
                 m_sockets.push_back(s);
         }
         m_thread = std::thread([this] {
             for (int line = 0; !m_stop; ++line) {
                 for (int s : m_sockets)
-                    sendText(s, "X-Slow-" + std::to_string(line) + ": 1\r\n");
+                    SendText(s, "X-Slow-" + std::to_string(line) + ": 1\r\n");
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
         });
@@ -71,44 +49,17 @@ private:
     std::thread m_thread;
 };
 
-// A whole request on its own connection; the status line, or empty when none came within the bound.
+// The status line of a whole request on its own connection, or empty when none came.
 std::string askOnce(int port, const std::string &request)
 {
-    const int s = connectTo(port);
-    if (s < 0 || !sendText(s, request))
-        return {};
-    std::string got;
-    QElapsedTimer clock;
-    clock.start();
-    while (got.find("\r\n") == std::string::npos && clock.elapsed() < kBoundMs) {
-        pollfd p{s, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0)
-            continue;
-        char buf[512];
-        const ssize_t n = ::recv(s, buf, sizeof buf, 0);
-        if (n <= 0)
-            break;
-        got.append(buf, size_t(n));
-    }
-    ::close(s);
+    const std::string got = Ask(port, request);
     return got.substr(0, got.find("\r\n"));
 }
 
-// Reads what the server sends until it closes the connection; false when it kept it past the bound.
 bool closedByServer(int s)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < kBoundMs) {
-        pollfd p{s, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0)
-            continue;
-        char buf[512];
-        const ssize_t n = ::recv(s, buf, sizeof buf, 0);
-        if (n <= 0)
-            return true;
-    }
-    return false;
+    std::string got;
+    return ReadAnswer(s, got);
 }
 
 } // namespace
@@ -130,4 +81,16 @@ TEST(StoreLoadTest, AHeadThatNeverEndsIsCutOffAtTheDeadline)
     Tricklers slow(store.Server().Port(), 1);
     ASSERT_EQ(slow.size(), 1u);
     EXPECT_TRUE(closedByServer(slow.first())) << "each header line renewed the wait";
+}
+
+TEST(StoreLoadTest, AHeadWhoseFirstLinesFillEightKilobytesStillHasTheDeadline)
+{
+    StoreFixture store;
+    store.Server().SetHeadDeadline(500);
+    std::string fill;
+    for (int i = 0; i < 100; ++i)
+        fill += "X-Fill-" + std::to_string(1000 + i) + ": " + std::string(88, 'v') + "\r\n";
+    Tricklers slow(store.Server().Port(), 1, fill);
+    ASSERT_EQ(slow.size(), 1u);
+    EXPECT_TRUE(closedByServer(slow.first())) << "the trickle after the first 8 KiB renewed the wait";
 }

@@ -86,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"PastTheEndIsCut", "bytes=500-5000", 206, "bytes 500-999/1000", 500, 500},
                       RangeCase{"StartPastTheEnd", "bytes=1000-", 416, "bytes */1000", 0, 0},
                       RangeCase{"NoRange", "", 200, "", 0, Size},
-                      RangeCase{"NotUnderstood", "pages=1-2", 416, "", 0, 0},
+                      RangeCase{"OtherUnitGetsTheWhole", "items=0-5", 200, "", 0, Size},
+                      RangeCase{"OtherUnitEvenWhenUnsatisfiable", "pages=1000-2000", 200, "", 0, Size},
+                      RangeCase{"NoUnitGetsTheWhole", "0-5", 200, "", 0, Size},
+                      RangeCase{"UnitInCapitals", "Bytes=0-10", 206, "bytes 0-10/1000", 0, 11},
+                      RangeCase{"UnitAllCapitalsSuffix", "BYTES=-5", 206, "bytes 995-999/1000", 995, 5},
+                      RangeCase{"UnitInCapitalsUnsatisfiable", "bYtEs=1000-", 416, "bytes */1000", 0, 0},
                       RangeCase{"Backwards", "bytes=9-3", 416, "", 0, 0},
                       RangeCase{"SeveralRangesGetTheWhole", "bytes=0-1,5-6", 200, "", 0, Size}),
     [](const ::testing::TestParamInfo<RangeCase> &info) { return std::string(info.param.name); });
