@@ -1,4 +1,5 @@
 #include "DownloadFixture.h"
+#include "support/QuietTasks.h"
 #include "download/CDLTask.h"
 #include "shared/LoadResFile.h"
 #include "platform/tick/Tick.h"
@@ -112,7 +113,7 @@ TEST_F(CDLTaskRun, DownloadsAFileAndReportsOneCompletion)
     task->Download();
     EXPECT_EQ(task->Status(), CDLTask::Downloading);
     ASSERT_TRUE(WaitFor([&] { return owner.Count(QStringLiteral("completed")) == 1; }));
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(task));
     EXPECT_EQ(owner.Count(QStringLiteral("completed")), 1);
     EXPECT_EQ(owner.reports.last().kind, QStringLiteral("completed"));
 
@@ -165,7 +166,7 @@ TEST_F(CDLTaskRun, MissingFolderFailsWithoutDownloading)
     EXPECT_EQ(task->Status(), CDLTask::Failed);
     EXPECT_EQ(task->ErrMsg(), kNoFolder);
     ASSERT_TRUE(WaitFor([&] { return owner.reports.size() == 1; }));
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(task));
     EXPECT_EQ(owner.Kinds(), QStringList{QStringLiteral("completed")});
     EXPECT_FALSE(QFileInfo::exists(Target() + QStringLiteral("/no")));
 }
@@ -209,7 +210,7 @@ TEST_P(ProbeFailures, EndInStatusFourWithTheProbesTextOnce)
         EXPECT_EQ(task->ErrMsg(), c.message) << c.name;
     }
     ASSERT_TRUE(WaitFor([&] { return !owner.reports.isEmpty(); })) << c.name;
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(task));
     EXPECT_EQ(owner.Kinds(), QStringList{QStringLiteral("completed")}) << c.name;
     EXPECT_EQ(owner.reports[0].status, CDLTask::Failed);
     EXPECT_TRUE(NoFileNamed(Target(), task->FileName())) << c.name;
@@ -231,7 +232,7 @@ TEST_F(CDLTaskRun, StalledServerFailsInTheProbe)
     EXPECT_EQ(task->Status(), CDLTask::Failed);
     EXPECT_FALSE(task->ErrMsg().isEmpty());
     ASSERT_TRUE(WaitFor([&] { return !owner.reports.isEmpty(); }));
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(task));
     EXPECT_EQ(owner.Kinds(), QStringList{QStringLiteral("completed")});
     EXPECT_TRUE(NoFileNamed(Target(), QStringLiteral("a.rar")));
     Store().SetStall(false);
@@ -245,7 +246,7 @@ TEST_F(CDLTaskRun, ConnectionDroppedMidBodyFailsOnceAndLeavesNoFile)
     auto task = makeTask(&owner, url, Target());
     task->Download();
     ASSERT_TRUE(WaitFor([&] { return owner.Count(QStringLiteral("completed")) == 1; }));
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(task));
     EXPECT_EQ(owner.Count(QStringLiteral("completed")), 1);
     EXPECT_EQ(task->Status(), CDLTask::Failed);
     EXPECT_EQ(task->ErrMsg(), kFailed);
@@ -265,7 +266,7 @@ TEST_F(CDLTaskRun, CancelStopsTheRunAndDropsItsReports)
     EXPECT_EQ(task->Status(), CDLTask::Waiting);
     EXPECT_TRUE(task->PendingEvents().isEmpty());
     const auto before = owner.reports.size();
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(task));
     EXPECT_EQ(owner.reports.size(), before);
     EXPECT_TRUE(NoFileNamed(Target(), QStringLiteral("a.rar")));
 }
@@ -278,13 +279,13 @@ TEST_F(CDLTaskRun, ACancelledTaskDownloadsAgainWithTheSameDownloader)
     auto task = makeTask(&owner, url, Target());
     task->Download();
     Downloader *first = task->findChild<Downloader *>();
-    Settle(250);
+    ASSERT_TRUE(WaitFor([&] { return owner.Count(QStringLiteral("rate")) >= 1; })); // the first run is under way
     task->Cancel();
     owner.reports.clear();
     Store().SetSlowBody(0);
     task->Download();
     ASSERT_TRUE(WaitFor([&] { return owner.Count(QStringLiteral("completed")) == 1; }));
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(task));
     EXPECT_EQ(owner.Count(QStringLiteral("completed")), 1);
     EXPECT_EQ(task->findChild<Downloader *>(), first);
     EXPECT_EQ(task->Status(), CDLTask::Done);
@@ -372,7 +373,7 @@ TEST_F(CDLTaskReports, BurstsCollapseButACompletionIsNeverMerged)
         }
         EXPECT_EQ(task->PendingEvents(), c.codes) << c.name;
         ASSERT_TRUE(WaitFor([&] { return owner.reports.size() >= c.callbacks.size(); })) << c.name;
-        Settle(250);
+        ASSERT_TRUE(QuietTasks::Wait(task)) << c.name;
         EXPECT_EQ(owner.Kinds(), c.callbacks) << c.name;
         // One callback a tick: the first report leaves the rest waiting.
         if (c.callbacks.size() > 1) {
@@ -495,7 +496,7 @@ TEST_F(CDLTaskReports, ReleaseEndsAllReports)
     Q_EMIT d->OnDownRate(1000, 100, 0);
     task->ReleaseTask();
     EXPECT_EQ(task->findChild<Downloader *>(), nullptr);
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(task));
     EXPECT_TRUE(owner.reports.isEmpty());
     EXPECT_EQ(task->Status(), CDLTask::Waiting);
 }

@@ -1,4 +1,5 @@
 #include "DownloadFixture.h"
+#include "support/QuietTasks.h"
 #include "support/StoreFixture.h"
 #include "download/CDLTasks.h"
 #include "download/frmDLView.h"
@@ -259,9 +260,10 @@ TEST_F(CDLTasksRun, SevenTasksStartFiveAndEachCompletionStartsTheNext)
     EXPECT_EQ(events.completed.last(), QStringLiteral("t1:4"));
     EXPECT_EQ(statuses(q), (QList<qint32>{4, 3, 1, 1, 1, 1, 1}));
 
+    const auto tasks = QuietTasks::Of(q);
     q.Clear();
     EXPECT_EQ(q.Count(), 0);
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(tasks));
     EXPECT_EQ(events.completed.size(), 2); // removed tasks report nothing more
     for (int i = 1; i <= 7; ++i)
         EXPECT_TRUE(NoFileNamed(Target(), QStringLiteral("p%1.rar").arg(i))) << i;
@@ -290,7 +292,16 @@ TEST_F(CDLTasksRun, ACompletionDuringTheStartPassNeverPassesTheLimit)
     watch.start(0);
     q.StartDownload();
     ASSERT_TRUE(WaitFor([&] { return !events.completed.isEmpty(); }));
-    Settle();
+    // Then every downloading task reports its progress again: a start that was still to come
+    // would have come by then.
+    const qsizetype ratesBefore = events.rates.size();
+    ASSERT_TRUE(WaitFor([&] {
+        const QStringList later = events.rates.mid(ratesBefore);
+        for (int i = 2; i <= 6; ++i)
+            if (!later.contains(QStringLiteral("t%1").arg(i)))
+                return false;
+        return true;
+    }));
     most = std::max(most, downloading());
     EXPECT_EQ(events.completed.first(), QStringLiteral("refused:4"));
     EXPECT_EQ(most, 5);
@@ -306,7 +317,7 @@ TEST_F(CDLTasksRun, TasksDownloadForReal)
         q.Add("", "", MakePackage(QStringLiteral("p%1.rar").arg(i), 100 * 1024 * i), Target(), "");
     q.StartDownload();
     ASSERT_TRUE(WaitFor([&] { return events.completed.size() == 7; }));
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(q));
     EXPECT_EQ(events.completed.size(), 7);
     EXPECT_EQ(statuses(q), (QList<qint32>{3, 3, 3, 3, 3, 3, 3}));
     for (int i = 1; i <= 7; ++i) {
@@ -347,7 +358,7 @@ TEST_F(CDLTasksRun, AFailedTaskReportsOnceAndTheNextWaitingOneStarts)
     q.StartDownload();
     EXPECT_EQ(statuses(q), (QList<qint32>{4, 0})); // the failed probe counts in that pass
     ASSERT_TRUE(WaitFor([&] { return events.completed.size() == 2; }));
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(q));
     EXPECT_EQ(events.completed, (QStringList{"bad:4", "good:3"}));
     EXPECT_EQ(q.Item(1)->ErrMsg(), QStringLiteral("文件不存在!"));
     EXPECT_TRUE(q.CheckAllComplete());
@@ -364,7 +375,7 @@ TEST_F(CDLTasksRun, ADroppedConnectionFailsAndTheQueueGoesOn)
     Store().SetDropAfter(50 * 1024);
     q.StartDownload();
     ASSERT_TRUE(WaitFor([&] { return events.completed.size() == 2; }));
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(q));
     EXPECT_EQ(events.completed, (QStringList{"dropped:4", "next:3"}));
     EXPECT_EQ(q.Item(1)->ErrMsg(), QStringLiteral("下载失败!"));
     EXPECT_TRUE(NoFileNamed(Target(), "dropped.rar"));
@@ -415,9 +426,10 @@ TEST_F(CDLTasksRun, AHandlerMayEndTheQueueItself)
     });
     q->Add("a", "", MakePackage("a.rar", 3000), Target(), "");
     q->Add("b", "", MakePackage("b.rar", 5000), Target(), "");
+    const auto tasks = QuietTasks::Of(*q);
     q->StartDownload();
     ASSERT_TRUE(WaitFor([&] { return !q; }));
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(tasks));
     EXPECT_EQ(seen.size(), 1); // nothing is reported by a queue that is ending
 }
 
@@ -435,9 +447,10 @@ TEST_F(CDLTasksRun, TheQueueMayEndWhileItStartsTheNextTask)
     q->Add("a", "", MakePackage("a.rar", 3000), Target(), "");
     q->Add("b", "", MakePackage("b.rar", 3000), Target(), "");
     q->Add("c", "", MakePackage("c.rar", 3000), Target(), "");
+    const auto tasks = QuietTasks::Of(*q);
     q->StartDownload();
     ASSERT_TRUE(WaitFor([&] { return !q; }));
-    Settle();
+    ASSERT_TRUE(QuietTasks::Wait(tasks));
     EXPECT_EQ(seen, QStringList{"a"});
     EXPECT_TRUE(NoFileNamed(Target(), "b.rar"));
 }

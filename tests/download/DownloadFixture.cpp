@@ -36,11 +36,6 @@ bool WaitFor(const std::function<bool()> &pred, int timeoutMs)
     return QTest::qWaitFor(pred, timeoutMs);
 }
 
-void Settle(int ms)
-{
-    QTest::qWait(ms);
-}
-
 Downloader *StoppedDownloader(CDLTask &task)
 {
     auto *d = task.findChild<Downloader *>();

@@ -36,9 +36,6 @@ private:
 // Processes events until pred holds or timeoutMs passed; true when it holds.
 bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 15000);
 
-// Processes events for a while (checks that nothing more arrives).
-void Settle(int ms = 300);
-
 // The task's own Downloader, stopped, so the test can play its reports.
 Downloader *StoppedDownloader(CDLTask &task);
 

@@ -8,6 +8,7 @@
 #include "shared/CDB.h"
 #include "shared/OrbaConstants.h"
 #include "support/MsgBoxRecorder.h"
+#include "support/QuietTasks.h"
 #include "support/RarFixtures.h"
 #include <QDir>
 #include <QFile>
@@ -477,10 +478,15 @@ TEST(InstallRoadProgress, NotFreeWhileDownloading)
     r.env.add().AddHXApp(id);
     EXPECT_FALSE(r.env.add().IsFree());
     r.env.store().Server().SetSlowBody(0);
+    const auto tasks = QuietTasks::Of(*r.env.add().DLs());
+    ASSERT_FALSE(tasks.empty());
     r.env.add().Cancel();
     EXPECT_TRUE(r.env.add().IsFree());
     EXPECT_EQ(r.env.add().DLs()->Count(), 0);
-    // A cancelled download reports nothing: the next install of the same queue is the only report.
+    // A cancelled download reports nothing: once its task is quiet, nothing has come, and the next
+    // install of the same queue is the only report.
+    ASSERT_TRUE(QuietTasks::Wait(tasks));
+    EXPECT_TRUE(r.env.completions.empty());
     const auto next = r.env.install(Id);
     EXPECT_TRUE(next.ok) << next.message.toStdString();
     ASSERT_EQ(r.env.completions.size(), 1u);
@@ -568,8 +574,11 @@ TEST(InstallRoadLife, InstanceDroppedWhileTheExtractorRunsRaisesNothing)
     watch.start(0);
     QString id = Id;
     add->AddHXApp(id);
+    const auto tasks = QuietTasks::Of(*add->DLs());
+    ASSERT_FALSE(tasks.empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !add; }, 30000));
-    QTest::qWait(300);
+    // The instance is gone; its download tasks, the only way left to a report, end too.
+    ASSERT_TRUE(QuietTasks::Wait(tasks));
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(r.userApps(), 0);
     EXPECT_TRUE(r.env.host.callsOf(QStringLiteral("SetupAppInfo")).empty());
@@ -596,13 +605,15 @@ TEST(InstallRoadLife, InstanceReleasedWhileTheExtractorRunsRaisesNothing)
     watch.start(0);
     QString id = Id;
     add->AddHXApp(id);
+    const auto tasks = QuietTasks::Of(*add->DLs());
+    ASSERT_FALSE(tasks.empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 30000));
     // The road goes on once the extractor has ended and the archive is deleted.
     const auto archives = [&] {
         return QDir(r.env.appFolder(Id)).entryList({QStringLiteral("*.rar")}, QDir::Files).size();
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return archives() == 0; }, 30000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QuietTasks::Wait(tasks));
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(r.userApps(), 0);
     EXPECT_TRUE(r.env.host.callsOf(QStringLiteral("SetupAppInfo")).empty());

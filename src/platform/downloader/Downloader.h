@@ -15,6 +15,8 @@ public:
     void Start();                                            // asynchronous; events on the UI thread
     void Stop();                                             // ends the transfer within 100 ms; no event after Stop
     QString SavePath() const;
+    // A run is on: started, and neither its end reported nor stopped.
+    bool Running() const { return m_transfer != nullptr; }
     // A transfer that receives nothing for this long ends in an error (default 30000 ms).
     void SetIdleTimeout(qint32 ms);
 

@@ -28,10 +28,13 @@ bool waitUntil(const std::function<bool()> &done, int ms = 15000)
     return done();
 }
 
-// Lets queued events arrive (to show that no more come).
-void settle(int ms = 300)
+// Delivers every event posted so far, for the checks that no more come. A run's events come only
+// from its thread, which has ended once the run's end is delivered or Stop (or the next Start) has
+// returned: whatever it posted is waiting by then, however slowly it ran.
+void deliverPosted()
 {
-    waitUntil([] { return false; }, ms);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 QByteArray readFile(const QString &path)
@@ -81,7 +84,8 @@ TEST_F(DownloaderTest, DownloadsIntoTheFolderUnderTheLastSegment)
     EXPECT_EQ(d.SavePath(), path(QStringLiteral("app.rar")));
     d.Start();
     ASSERT_TRUE(waitUntil([&] { return ev.ends() > 0; }));
-    settle();
+    ASSERT_FALSE(d.Running());
+    deliverPosted();
 
     EXPECT_EQ(ev.completed.count(), 1);
     EXPECT_EQ(ev.errors.count(), 0) << ev.error().toStdString();
@@ -140,7 +144,8 @@ TEST_P(DownloaderFailureTest, OneErrorAndNoFile)
     d.Prepare(url, target.path());
     d.Start();
     ASSERT_TRUE(waitUntil([&] { return ev.ends() > 0; }));
-    settle();
+    ASSERT_FALSE(d.Running());
+    deliverPosted();
     EXPECT_EQ(ev.errors.count(), 1);
     EXPECT_EQ(ev.completed.count(), 0);
     EXPECT_TRUE(ev.onUiThread);
@@ -188,7 +193,8 @@ TEST_F(DownloaderTest, StopEndsTheTransferQuietlyAndLeavesNoFile)
     d.Stop();
     EXPECT_TRUE(nothingLeft(QStringLiteral("app.rar"))); // already when Stop returns
     const qsizetype ratesAtStop = ev.rates.count();
-    settle();
+    ASSERT_FALSE(d.Running());
+    deliverPosted();
     EXPECT_EQ(ev.ends(), 0);
     EXPECT_EQ(ev.rates.count(), ratesAtStop);
 }
@@ -201,7 +207,8 @@ TEST_F(DownloaderTest, StopRightAfterStartGivesNoEvent)
     d.Prepare(url, target.path());
     d.Start();
     d.Stop();
-    settle();
+    ASSERT_FALSE(d.Running());
+    deliverPosted();
     EXPECT_EQ(ev.ends() + ev.rates.count(), 0);
     EXPECT_TRUE(nothingLeft(QStringLiteral("app.rar")));
 }
@@ -219,7 +226,7 @@ TEST_F(DownloaderTest, DestroyingARunningDownloaderRemovesThePartialFile)
     ev.reset();
     d.reset();
     EXPECT_TRUE(nothingLeft(QStringLiteral("app.rar")));
-    settle(100);
+    deliverPosted();
 }
 
 TEST_F(DownloaderTest, OneDownloaderServesRunAfterRunAndReplacesTheFile)
@@ -233,7 +240,8 @@ TEST_F(DownloaderTest, OneDownloaderServesRunAfterRunAndReplacesTheFile)
     store.AddPackage(QStringLiteral("app.rar"), QByteArray("second run"));
     d.Start();
     ASSERT_TRUE(waitUntil([&] { return ev.ends() == 2; }));
-    settle();
+    ASSERT_FALSE(d.Running());
+    deliverPosted();
     EXPECT_EQ(ev.completed.count(), 2);
     EXPECT_EQ(readFile(path(QStringLiteral("app.rar"))), QByteArray("second run"));
 }
@@ -255,7 +263,7 @@ TEST_F(DownloaderTest, AReplacedRunsWaitingEventsAreDropped)
     store.Server().SetSlowBody(20000);
     d.Prepare(big, target.path());
     d.Start();
-    settle();
+    deliverPosted(); // the first run's waiting events
     EXPECT_EQ(ev.ends(), 0);
     for (const QList<QVariant> &rate : std::as_const(ev.rates))
         EXPECT_EQ(rate[0].toLongLong(), 400000);
