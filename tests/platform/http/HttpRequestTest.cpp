@@ -138,7 +138,7 @@ TEST_F(HttpRequestTest, AReusedConnectionStillHasTheReceiveTimeout)
     std::atomic<bool> release{false};
     server.Get("/x", [&](const httplib::Request &, httplib::Response &res) {
         if (requests++ > 0) {
-            for (int waited = 0; !release && waited < 3000; waited += 5)
+            for (int waited = 0; !release && waited < 120000; waited += 5)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         res.set_content("ok", "text/plain");
