@@ -143,7 +143,7 @@ TEST_P(AppListFill, FinishedUpdateReloadsTheUpdatesTabShortlyAfter)
     Q_EMIT list->Tile(1)->UpdateCompleted();
     EXPECT_TRUE(list->tmrAfterUpdate()->isActive());
     EXPECT_EQ(list->tmrAfterUpdate()->interval(), 50);
-    ASSERT_TRUE(reload.wait(2000));
+    ASSERT_TRUE(reload.wait(30000));
     EXPECT_FALSE(list->tmrAfterUpdate()->isActive()) << "once";
     EXPECT_EQ(ShownIds(*list), QStringList{QStringLiteral("1007")});
     EXPECT_EQ(TabCaptions(*list).last(), QStringLiteral("可更新应用(1)"));

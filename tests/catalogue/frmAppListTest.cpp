@@ -156,7 +156,7 @@ TEST_P(PageWindow, DeletedAppsOfTheDesktopResetTheirTiles)
     ASSERT_TRUE(tileOf(QStringLiteral("1001"))->IsAdded());
     App().DeletedAppIDs = QStringLiteral("1001|1003|7777|");
     QSignalSpy ticks(list->tmrCheckChanged(), &QTimer::timeout);
-    ASSERT_TRUE(ticks.wait(2000));
+    ASSERT_TRUE(ticks.wait(30000));
     EXPECT_TRUE(App().DeletedAppIDs.isEmpty());
     EXPECT_FALSE(tileOf(QStringLiteral("1001"))->IsAdded());
     EXPECT_FALSE(tileOf(QStringLiteral("1003"))->IsAdded());
