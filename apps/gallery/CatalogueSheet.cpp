@@ -1,42 +1,25 @@
 // The app store page as the demo host opens it, on a fresh demo workspace.
+#include "DemoScene.h"
 #include "Sheet.h"
 #include "catalogue/AppList.h"
 #include "catalogue/clsAppList.h"
 #include "catalogue/frmAppList.h"
-#include "demohost/demo/DemoFrame.h"
-#include "demohost/demo/DemoWorkspace.h"
-#include "shared/modGlobal.h"
 #include "widgets/NaviBar.h"
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <cstdio>
 
 QImage CatalogueSheet(CatalogueLook look)
 {
-    QTemporaryDir tmp;
-    DemoWorkspace workspace(tmp.filePath(QStringLiteral("ws")));
-    QStringList report;
-    QString error;
-    if (!workspace.Make(QStringLiteral("PXB-01"), &report, &error)) {
-        std::fprintf(stderr, "orba-gallery: demo workspace: %s\n", qPrintable(error));
+    DemoScene scene(QStringLiteral("PXB-01"));
+    if (!scene.isValid())
         return QImage();
-    }
-    workspace.ApplyEnvironment();
-    const QByteArray oldTemp = qgetenv("TEMP");
-    qputenv("TEMP", tmp.path().toLocal8Bit());
-
     QImage shot;
     {
-        QWidget frameWindow;
-        frameWindow.resize(760, 600);
-        auto frame = workspace.OpenHost();
-        frame->setWindow(&frameWindow);
-        frameWindow.show();
+        DemoHostWindow host(scene, QSize(760, 600));
         Sheet::Settle();
 
         clsAppList entry;
-        entry.CreateTab(frame->DemoPage(QStringLiteral("Desktop")));
+        entry.CreateTab(host.desktopTab());
         if (frmAppList *page = frmAppList::Instance()) {
             Sheet::Settle();
             AppList *list = page->appList();
@@ -56,7 +39,5 @@ QImage CatalogueSheet(CatalogueLook look)
             Sheet::Settle();
         }
     }
-    ResetAppState();
-    qputenv("TEMP", oldTemp);
     return shot;
 }

@@ -2,6 +2,8 @@
 #include "platform/picture/Picture.h"
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QPainter>
 
 namespace Sheet {
@@ -56,6 +58,16 @@ void Settle()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+void ClickOn(QWidget *w)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
 }
 
 } // namespace Sheet

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 // Composition of the gallery's sheets: titled pictures one under the other on white.
 namespace Sheet {
 QImage Titled(const QString &title, const QImage &picture);
@@ -11,6 +13,8 @@ QImage Column(const QList<QImage> &pictures, int gap = 16, const QColor &back = 
 QImage Row(const QList<QImage> &pictures, int gap = 16, const QColor &back = Qt::white);
 // Lets pending paints and layouts run, so widgets grabbed next show their final state.
 void Settle();
+// A left click on a button as the user gives it: press and release at its centre.
+void ClickOn(QWidget *w);
 } // namespace Sheet
 
 QImage TabBarSheet();

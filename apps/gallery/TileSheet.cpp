@@ -1,23 +1,19 @@
 // App tiles of the store page: one in each look of its add button, and three with their download
 // panel (connecting, paused, at 46 %), the downloads running against a slow local store.
+#include "DemoScene.h"
 #include "Sheet.h"
 #include "catalogue/AppInfo.h"
-#include "demohost/demo/DemoFrame.h"
 #include "demohost/demo/DemoTab.h"
-#include "demohost/demo/DemoWorkspace.h"
 #include "install/clsAddApp.h"
 #include "resources/Resources.h"
 #include "shared/modGlobal.h"
 #include "store/StoreServer.h"
 #include "widgets/PictureBox.h"
-#include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QMouseEvent>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
-#include <cstdio>
 
 namespace {
 
@@ -25,16 +21,6 @@ struct Look {
     QString title;
     bool free, added, update;
 };
-
-void ClickOn(QWidget *w)
-{
-    const QPointF at = QRectF(w->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 AppInfo *MakeTile(QWidget *parent, const Look &look, const QString &downloadUrl)
 {
@@ -70,21 +56,13 @@ QImage Grab(AppInfo *tile)
 
 QImage TileSheet()
 {
-    QTemporaryDir tmp;
-    DemoWorkspace workspace(tmp.filePath(QStringLiteral("ws")));
-    QStringList report;
-    QString error;
-    if (!workspace.Make(QStringLiteral("PXD-01"), &report, &error)) {
-        std::fprintf(stderr, "orba-gallery: demo workspace: %s\n", qPrintable(error));
+    DemoScene scene(QStringLiteral("PXD-01"));
+    if (!scene.isValid())
         return QImage();
-    }
-    workspace.ApplyEnvironment();
-    const QByteArray oldTemp = qgetenv("TEMP");
     const QByteArray oldDomain = qgetenv("ORBA_SERVICE_DOMAIN");
-    qputenv("TEMP", tmp.path().toLocal8Bit());
 
     // A package that loads for minutes: the panels are pictured mid-download.
-    const QString packages = tmp.filePath(QStringLiteral("packages"));
+    const QString packages = scene.filePath(QStringLiteral("packages"));
     QDir().mkpath(packages);
     QFile package(packages + QStringLiteral("/1006.rar"));
     if (package.open(QIODevice::WriteOnly))
@@ -98,7 +76,7 @@ QImage TileSheet()
     const QString url = store.PackageUrl(QStringLiteral("1006.rar"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gallery-tiles"));
-        db.setDatabaseName(workspace.companyDbPath());
+        db.setDatabaseName(scene.workspace().companyDbPath());
         if (db.open()) {
             QSqlQuery q(db);
             q.prepare(QStringLiteral("update t_AP_Application set FDownloadURL=? where FID='1006'"));
@@ -111,12 +89,8 @@ QImage TileSheet()
 
     QList<QImage> shots;
     {
-        QWidget frameWindow;
-        frameWindow.resize(860, 120);
-        auto frame = workspace.OpenHost();
-        frame->setWindow(&frameWindow);
-        App().objTab = frame->DemoPage(QStringLiteral("Desktop"));
-        frameWindow.show();
+        DemoHostWindow host(scene, QSize(860, 120));
+        App().objTab = host.desktopTab();
 
         const QList<Look> looks{
             {QStringLiteral("Free app, not added"), true, false, false},
@@ -126,24 +100,24 @@ QImage TileSheet()
             {QStringLiteral("Paid app, intention submitted"), false, true, false},
         };
         for (const Look &look : looks) {
-            AppInfo *tile = MakeTile(&frameWindow, look, url);
+            AppInfo *tile = MakeTile(host.window(), look, url);
             shots << Sheet::Titled(look.title, Grab(tile));
             delete tile;
         }
 
         const Look free{QString(), true, false, false};
         auto started = [&](AppInfo *tile, AppInfo::DownStates state) {
-            ClickOn(tile->findChild<PictureBox *>(QStringLiteral("picBtnAdd")));
+            Sheet::ClickOn(tile->findChild<PictureBox *>(QStringLiteral("picBtnAdd")));
             return QTest::qWaitFor([&] { return tile->DownState() == state; }, 60000);
         };
-        AppInfo *tile = MakeTile(&frameWindow, free, url);
+        AppInfo *tile = MakeTile(host.window(), free, url);
         if (started(tile, AppInfo::Connecting))
             shots << Sheet::Titled(QStringLiteral("Connecting"), Grab(tile));
         if (QTest::qWaitFor([&] { return tile->DownState() == AppInfo::Downloading; }, 60000)) {
             // The queue's next report, as it comes from the download.
             Q_EMIT tile->AddApp()->DownRate(1000, 456, 1536);
             shots << Sheet::Titled(QStringLiteral("Downloading, 456 of 1000 bytes"), Grab(tile));
-            ClickOn(tile->findChild<PictureBox *>(QStringLiteral("picContinueOrPause")));
+            Sheet::ClickOn(tile->findChild<PictureBox *>(QStringLiteral("picContinueOrPause")));
             shots << Sheet::Titled(QStringLiteral("Paused"), Grab(tile));
         }
         tile->Terminate();
@@ -151,8 +125,6 @@ QImage TileSheet()
         Sheet::Settle();
     }
     store.Stop();
-    ResetAppState();
-    qputenv("TEMP", oldTemp);
     if (oldDomain.isEmpty())
         qunsetenv("ORBA_SERVICE_DOMAIN");
     else
