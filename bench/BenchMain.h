@@ -39,7 +39,8 @@ private:
     App m_app;
 };
 
-// Which runs a TimesReporter keeps: the median of repeated runs, or each run that did not fail.
+// Which runs a TimesReporter keeps (of those that did not fail): the median of repeated runs, or
+// each run.
 enum class BenchTimes { Medians, Iterations };
 
 // Prints the usual table and keeps the adjusted real time of the chosen runs under the name the
@@ -54,8 +55,9 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
-            if (m_which == BenchTimes::Medians ? r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"
-                                               : r.run_type == Run::RT_Iteration && !r.error_occurred)
+            if (!r.error_occurred && (m_which == BenchTimes::Medians
+                                          ? r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"
+                                          : r.run_type == Run::RT_Iteration))
                 times[m_name(r)] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
