@@ -1,6 +1,8 @@
 // The unpack of a 256 MB stored package in memory-backed folders (/dev/shm): the road's
 // ExtractPackage (the extractor with every CRC checked, awaited with event processing) and the
-// extractor program alone, against "bsdtar -xf" of the same archive, in the same run.
+// extractor program alone, against "bsdtar -xf" of the same archive, in the same run. One unpack
+// per repetition, the three ways shuffled among each other so that a busy spell of the machine
+// falls on all of them alike; the figures are the medians.
 #include "BenchBytes.h"
 #include "install/clsAddApp.h"
 #include "rarpack/RarWriter.h"
@@ -82,20 +84,39 @@ void BM_Unpack(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * PackageSize);
 }
 
-BENCHMARK(BM_Unpack)->ArgName("way")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(10)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Unpack)
+    ->ArgName("way")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
+                medians[r.run_name.args] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, double> medians;
 };
+
+double loadAverage()
+{
+    double load = -1;
+    if (FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
 
 } // namespace
 
@@ -106,7 +127,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("CommonProgramFiles"))
         qputenv("CommonProgramFiles", ORBA_BENCH_COMMON_DIR);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Shuffled repetitions unless the command line says otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     World world;
     if (!world.dir.isValid() || !WritePackage(world.archive())) {
         std::fprintf(stderr, "bench_extract: cannot make the package\n");
@@ -114,14 +140,15 @@ int main(int argc, char **argv)
     }
     g_world = &world;
     RatioReporter reporter;
+    const double loadBefore = loadAverage();
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bsdtar = reporter.times["BM_Unpack/way:0/iterations:10/manual_time"];
-    const double road = reporter.times["BM_Unpack/way:1/iterations:10/manual_time"];
-    const double program = reporter.times["BM_Unpack/way:2/iterations:10/manual_time"];
+    const double bsdtar = reporter.medians["way:0"];
+    const double road = reporter.medians["way:1"];
+    const double program = reporter.medians["way:2"];
     if (bsdtar > 0 && road > 0)
-        std::printf("\nin %s: ExtractPackage %.1f ms, extractor alone %.1f ms, bsdtar -xf %.1f ms, ratio %.2f "
-                    "(goal <= 1.1)\n",
-                    qPrintable(world.dir.path()), road, program, bsdtar, road / bsdtar);
+        std::printf("\nin %s, medians: ExtractPackage %.1f ms, extractor alone %.1f ms, bsdtar -xf %.1f ms, "
+                    "ratio %.2f (goal <= 1.1); load average %.1f before, %.1f after\n",
+                    qPrintable(world.dir.path()), road, program, bsdtar, road / bsdtar, loadBefore, loadAverage());
     benchmark::Shutdown();
     g_world = nullptr;
     ResetAppState();

@@ -3,6 +3,8 @@
 #include "RarIndex.h"
 #include <archive.h>
 #include <archive_entry.h>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kReadBlock = 1 << 20;
+// Stored contents go through in blocks small enough to stay in the core's own cache between
+// the read, the CRC and the write.
+constexpr size_t kCopyBlock = 128 * 1024;
 constexpr uint64_t kMaxLinkTarget = 4096;
 
 using Handle = std::unique_ptr<archive, int (*)(archive *)>;
@@ -130,9 +135,49 @@ int readFailure(archive *in)
     return FatalError;
 }
 
+struct FileDescriptor {
+    explicit FileDescriptor(int f) : fd(f) {}
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const int fd;
+};
+
+// Exactly size bytes from offset on, or false.
+bool readAt(int fd, char *buf, size_t size, uint64_t offset)
+{
+    for (size_t got = 0; got < size;) {
+        const ssize_t n = ::pread(fd, buf + got, size - got, off_t(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += size_t(n);
+    }
+    return true;
+}
+
+// Stored contents are plain bytes at a known place in the archive: they are read straight from
+// there once, instead of through the reader, which would also run a slower CRC of its own over
+// them. The reader still reads and checks every header and skips over these bytes.
+bool readsDirectly(archive_entry *e, const RarIndex::File &f)
+{
+    return f.stored && f.hasCrc && !f.folder && !f.link && f.packedSize == f.size
+           && archive_entry_filetype(e) == AE_IFREG && archive_entry_size_is_set(e)
+           && uint64_t(archive_entry_size(e)) == f.size;
+}
+
 int extractWithLibarchive(const std::string &archivePath, const RarIndex &index, const std::string &target,
                           archive *out)
 {
+    const FileDescriptor archiveFile(::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (archiveFile.fd < 0)
+        return OpenError;
+    std::unique_ptr<char[]> block;
     Handle in(archive_read_new(), &archive_read_free);
     if (index.format == RarIndex::Format::Rar5)
         archive_read_support_format_rar5(in.get());
@@ -157,6 +202,23 @@ int extractWithLibarchive(const std::string &archivePath, const RarIndex &index,
         const RarIndex::File &f = index.files[count];
         if (archive_entry_filetype(e) == AE_IFLNK && index.format == RarIndex::Format::Rar4 && !linkMatches(e, f))
             return CrcError;
+        if (readsDirectly(e, f)) {
+            if (!block)
+                block.reset(new char[kCopyBlock]);
+            uint64_t done = 0;
+            const int code = writeEntry(out, e, f, [&](const void **buf, size_t *size) {
+                *buf = block.get();
+                *size = size_t(std::min<uint64_t>(f.size - done, kCopyBlock));
+                // The headers said these bytes are there: an archive that shrank since is damaged.
+                if (!readAt(archiveFile.fd, block.get(), *size, f.dataOffset + done))
+                    return int(FatalError);
+                done += *size;
+                return int(Success);
+            });
+            if (code != Success)
+                return code;
+            continue;
+        }
         uint64_t expected = 0;
         const int code = writeEntry(out, e, f, [&](const void **buf, size_t *size) {
             la_int64_t offset = 0;

@@ -21,6 +21,7 @@ constexpr uint16_t kLargeSizes = 0x0100;
 constexpr uint16_t kUnicodeName = 0x0200;
 constexpr uint16_t kFolderBits = 0x00E0;
 constexpr uint8_t kUnixHost = 3;
+constexpr uint8_t kStoredMethod = 0x30;
 
 uint32_t crc32Of(const void *data, size_t size) { return libdeflate_crc32(0, data, size); }
 
@@ -179,6 +180,7 @@ void readRar4(FILE *f, uint64_t length, RarIndex &index)
             file.crc = get32(p + 16);
             file.mtime = fromDosTime(get32(p + 20));
             file.folder = (flags & kFolderBits) == kFolderBits;
+            file.stored = p[25] == kStoredMethod;
             const uint8_t hostOs = p[15];
             const uint32_t attributes = get32(p + 28);
             size_t nameAt = 32;
@@ -206,6 +208,8 @@ void readRar4(FILE *f, uint64_t length, RarIndex &index)
                 index.refused = true;
             if (flags & kSolidFile)
                 index.solid = true;
+            file.dataOffset = pos + headSize;
+            file.packedSize = dataSize;
             index.files.push_back(file);
         }
         // Sizes from a damaged header may point past the end or wrap around to an earlier
@@ -295,7 +299,8 @@ void readRar5(FILE *f, uint64_t length, RarIndex &index)
             file.hasCrc = (fileFlags & 0x04) != 0;
             if (file.hasCrc)
                 file.crc = c.u32();
-            c.vint(); // compression information
+            const uint64_t compression = c.vint();
+            file.stored = ((compression >> 7) & 0x07) == 0;
             const uint64_t hostOs = c.vint();
             const uint64_t nameSize = c.vint();
             if (!c.ok || nameSize > head.size() - c.at)
@@ -306,6 +311,8 @@ void readRar5(FILE *f, uint64_t length, RarIndex &index)
                 file.mode = uint32_t(attributes & 07777);
             if (fileFlags & 0x08)
                 file.hasCrc = false; // unknown size: nothing to check against
+            file.dataOffset = headStart + headSize;
+            file.packedSize = dataSize;
             index.files.push_back(file);
         }
         const uint64_t next = headStart + headSize;
