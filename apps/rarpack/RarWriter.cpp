@@ -13,6 +13,7 @@ constexpr uint16_t kUnicodeName = 0x0200;   // the name holds an encoded Unicode
 constexpr uint16_t kSolidEntry = 0x0010;   // continues the previous entry's dictionary
 constexpr uint16_t kFolder = 0x00E0;        // the "dictionary" bits all set mark a folder
 constexpr uint8_t kStored = 0x30;
+constexpr uint8_t kNormal = 0x33;
 constexpr uint8_t kVersionNeeded = 29;
 // 2024-01-01 00:00:00 in MS-DOS form, so the same entries always give the same bytes.
 constexpr uint32_t kDosTime = ((2024u - 1980u) << 25) | (1u << 21) | (1u << 16);
@@ -100,6 +101,67 @@ std::string nameField(const std::string &name, bool *unicode)
     return field;
 }
 
+// Bits of the compressed stream, the first in the high bit of each byte.
+class BitWriter {
+public:
+    void Put(uint32_t value, int bits)
+    {
+        for (int i = bits - 1; i >= 0; --i) {
+            m_byte = uint8_t(m_byte << 1 | ((value >> i) & 1));
+            if (++m_bits == 8) {
+                m_out.push_back(char(m_byte));
+                m_byte = 0;
+                m_bits = 0;
+            }
+        }
+    }
+    std::string Finish()
+    {
+        if (m_bits)
+            m_out.push_back(char(m_byte << (8 - m_bits)));
+        return m_out;
+    }
+
+private:
+    std::string m_out;
+    uint8_t m_byte = 0;
+    int m_bits = 0;
+};
+
+// One LZ block of RAR 2.9 coding: the length table of the four codes (through the 20-symbol
+// code of lengths), every byte as a literal of the main code, then the end of the file.
+// Main code: symbol 256 (end of block) is "0", literal b is "1" and b's 8 bits.
+std::string literalsOnly(const std::string &data)
+{
+    // The code of lengths, complete as the readers want it: 2 bits for the values 1, 9 and
+    // 17 (repeat the last length 11+n times), 3 bits for 18 and 19 (3+n and 11+n zeros).
+    enum : uint32_t { Len1 = 0, Len9 = 1, Repeat = 2, FewZeros = 6, ManyZeros = 7 };
+    BitWriter w;
+    w.Put(0, 1); // an LZ block, not PPMd
+    w.Put(0, 1); // new tables, nothing kept
+    for (int symbol = 0; symbol < 20; ++symbol)
+        w.Put(symbol == 1 || symbol == 9 || symbol == 17 ? 2 : symbol >= 18 ? 3 : 0, 4);
+    // 404 lengths: the literals 0-255 (9 bits), 256 (1 bit), and none for the rest.
+    w.Put(Len9, 2);
+    w.Put(Repeat, 2);
+    w.Put(138 - 11, 7);
+    w.Put(Repeat, 2);
+    w.Put(117 - 11, 7);
+    w.Put(Len1, 2);
+    w.Put(ManyZeros, 3);
+    w.Put(138 - 11, 7);
+    w.Put(FewZeros, 3);
+    w.Put(9 - 3, 3);
+    for (const char c : data)
+        w.Put(0x100u | static_cast<unsigned char>(c), 9);
+    w.Put(0, 1); // symbol 256
+    w.Put(0, 1); // the file ends here
+    w.Put(0, 1); // and no tables follow
+    // libarchive reads ahead eight bytes at a time and takes a stream that ends sooner for
+    // damaged.
+    return w.Finish() + std::string(8, '\0');
+}
+
 uint32_t attributes(const Entry &e)
 {
     if (e.attributes)
@@ -171,23 +233,25 @@ void Writer::Add(const Entry &e)
     uint32_t crc = Crc32(data.data(), data.size());
     if (e.badDataCrc)
         crc ^= 0xFFFFFFFFu;
+    const bool compressed = e.compressed && e.type == Entry::Type::File && !data.empty();
+    const std::string packed = compressed ? literalsOnly(data) : data;
 
     std::string h;
     h.push_back(char(kFileBlock));
     put16(h, flags);
     put16(h, uint16_t(32 + field.size()));
-    put32(h, uint32_t(data.size()));  // packed size
+    put32(h, uint32_t(packed.size()));
     put32(h, uint32_t(data.size()));  // unpacked size
     h.push_back(char(e.host));
     put32(h, crc);
     put32(h, kDosTime);
     h.push_back(char(kVersionNeeded));
-    h.push_back(char(kStored));
+    h.push_back(char(compressed ? kNormal : kStored));
     put16(h, uint16_t(field.size()));
     put32(h, attributes(e));
     h += field;
     writeBlock(m_out, h, e.badHeaderCrc);
-    m_out.write(data.data(), std::streamsize(data.size()));
+    m_out.write(packed.data(), std::streamsize(packed.size()));
 }
 
 void Writer::AddFile(const std::string &name, const std::string &data)

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// Writes RAR 4 archives ("Rar!\x1a\x07\x00") whose entries are stored, not compressed.
+// Writes RAR 4 archives ("Rar!\x1a\x07\x00") whose entries are stored, or for files asked so,
+// compressed in the plainest form a RAR reader decodes: literals only, no matches.
 namespace rarpack {
 
 // The system an entry claims to come from: it decides the path separator and the attribute form.
@@ -20,6 +21,7 @@ struct Entry {
     bool badHeaderCrc = false; // records a wrong checksum of the entry's header
     uint32_t attributes = 0;   // when not 0, recorded instead of what the type implies
     bool solid = false;        // RAR 4: marked as continuing the previous entry's dictionary
+    bool compressed = false;   // RAR 4 files: coded (each byte as a Huffman-coded literal), not stored
 };
 
 class Writer {

@@ -8,9 +8,10 @@ using RarFixtures::Folder;
 
 namespace {
 
-// The forms a package comes in: RAR 4 as libarchive reads it, solid RAR 4 (read through unarr)
-// and RAR 5.
-enum class Form { Rar4, SolidRar4, Rar5 };
+// The forms a package comes in: RAR 4 as libarchive reads it, stored (contents read straight from
+// the archive) or compressed (contents through libarchive's decoder), solid RAR 4 (read through
+// unarr) and RAR 5.
+enum class Form { Rar4, CompressedRar4, SolidRar4, Rar5 };
 
 struct FormCase {
     const char *name;
@@ -20,6 +21,7 @@ struct FormCase {
 
 const FormCase kForms[] = {
     {"RAR 4", Form::Rar4, 7},
+    {"compressed RAR 4", Form::CompressedRar4, 7},
     {"solid RAR 4", Form::SolidRar4, 7},
     {"RAR 5", Form::Rar5, 8},
 };
@@ -28,9 +30,10 @@ QByteArray pack(Form form, std::vector<rarpack::Entry> entries)
 {
     if (form == Form::Rar5)
         return QByteArray::fromStdString(rarpack::Pack5(entries));
-    if (form == Form::SolidRar4)
-        for (auto &e : entries)
-            e.solid = true;
+    for (auto &e : entries) {
+        e.solid = e.solid || form == Form::SolidRar4;
+        e.compressed = e.compressed || form == Form::CompressedRar4;
+    }
     return RarFixtures::Bytes(entries);
 }
 
