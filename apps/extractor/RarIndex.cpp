@@ -252,6 +252,23 @@ struct Cursor {
     }
 };
 
+// The records of a file header's extra area: false for one that encrypts the file, or for
+// records that do not fit in the area.
+bool extraAreaAccepted(const std::string &extra)
+{
+    constexpr uint64_t kEncryptionRecord = 0x01;
+    Cursor c{reinterpret_cast<const unsigned char *>(extra.data()), extra.size()};
+    while (c.at < c.size) {
+        const uint64_t size = c.vint();
+        const size_t start = c.at;
+        const uint64_t type = c.vint();
+        if (!c.ok || size > c.size - start || c.at - start > size || type == kEncryptionRecord)
+            return false;
+        c.at = start + size_t(size);
+    }
+    return true;
+}
+
 void readRar5(FILE *f, uint64_t length, RarIndex &index)
 {
     constexpr uint64_t kMaxHeader = 2 * 1024 * 1024;
@@ -273,8 +290,7 @@ void readRar5(FILE *f, uint64_t length, RarIndex &index)
         Cursor c{reinterpret_cast<const unsigned char *>(head.data()), head.size()};
         const uint64_t type = c.vint();
         const uint64_t headFlags = c.vint();
-        if (headFlags & 0x01)
-            c.vint(); // extra area size
+        const uint64_t extraSize = (headFlags & 0x01) ? c.vint() : 0;
         const uint64_t dataSize = (headFlags & 0x02) ? c.vint() : 0;
         if (!c.ok)
             break;
@@ -289,6 +305,9 @@ void readRar5(FILE *f, uint64_t length, RarIndex &index)
                 index.refused = true; // one volume of several
         }
         if (type == 2) {
+            // A file encrypted on its own says so in a record of its extra area, the header's end.
+            if (extraSize > head.size() || !extraAreaAccepted(head.substr(head.size() - extraSize)))
+                index.refused = true;
             RarIndex::File file;
             file.offset = pos;
             const uint64_t fileFlags = c.vint();

@@ -7,7 +7,9 @@ namespace rarpack {
 namespace {
 
 enum : uint8_t { kMainHeader = 1, kFileHeader = 2, kEndHeader = 5 };
-constexpr uint8_t kHasData = 0x02;       // header flag: a data area follows
+constexpr uint8_t kHasExtra = 0x01;      // header flags: an extra area ends the header
+constexpr uint8_t kHasData = 0x02;       // a data area follows
+constexpr uint8_t kEncryptionRecord = 0x01;
 constexpr uint8_t kIsFolder = 0x01;      // file flags
 constexpr uint8_t kHasCrc = 0x04;
 constexpr uint8_t kHasTime = 0x02;
@@ -60,9 +62,23 @@ std::string fileBlock(const Entry &e)
     uint32_t crc = Crc32(data.data(), data.size());
     if (e.badDataCrc)
         crc ^= 0xFFFFFFFFu;
+    // An encryption record: version 0, no flags, the key's iteration count, salt and IV.
+    std::string extra;
+    if (e.encrypted) {
+        std::string record;
+        putVint(record, kEncryptionRecord);
+        putVint(record, 0);
+        putVint(record, 0);
+        record.push_back(char(15));
+        record += std::string(32, '\0');
+        putVint(extra, record.size());
+        extra += record;
+    }
     std::string h;
     putVint(h, kFileHeader);
-    putVint(h, kHasData);
+    putVint(h, extra.empty() ? kHasData : kHasData | kHasExtra);
+    if (!extra.empty())
+        putVint(h, extra.size());
     putVint(h, data.size());
     putVint(h, (folder ? kIsFolder : kHasCrc) | kHasTime);
     putVint(h, data.size());
@@ -74,6 +90,7 @@ std::string fileBlock(const Entry &e)
     putVint(h, e.host == HostOs::Unix ? 1 : 0);
     putVint(h, e.name.size());
     h += e.name;
+    h += extra;
     return block(h, e.badHeaderCrc) + data;
 }
 

@@ -11,6 +11,7 @@ constexpr uint8_t kFileBlock = 0x74;
 constexpr uint16_t kLongBlock = 0x8000;     // a data area follows the header
 constexpr uint16_t kUnicodeName = 0x0200;   // the name holds an encoded Unicode form
 constexpr uint16_t kSolidEntry = 0x0010;   // continues the previous entry's dictionary
+constexpr uint16_t kEncryptedEntry = 0x0004;
 constexpr uint16_t kFolder = 0x00E0;        // the "dictionary" bits all set mark a folder
 constexpr uint8_t kStored = 0x30;
 constexpr uint8_t kNormal = 0x33;
@@ -230,6 +231,8 @@ void Writer::Add(const Entry &e)
         flags |= kFolder;
     if (e.solid)
         flags |= kSolidEntry;
+    if (e.encrypted)
+        flags |= kEncryptedEntry;
     uint32_t crc = Crc32(data.data(), data.size());
     if (e.badDataCrc)
         crc ^= 0xFFFFFFFFu;

@@ -22,6 +22,7 @@ struct Entry {
     uint32_t attributes = 0;   // when not 0, recorded instead of what the type implies
     bool solid = false;        // RAR 4: marked as continuing the previous entry's dictionary
     bool compressed = false;   // RAR 4 files: coded (each byte as a Huffman-coded literal), not stored
+    bool encrypted = false;    // marked as encrypted; the contents stay as they are
 };
 
 class Writer {

@@ -37,12 +37,12 @@ QByteArray pack(Form form, std::vector<rarpack::Entry> entries)
     return RarFixtures::Bytes(entries);
 }
 
-std::vector<rarpack::Entry> withBrokenAppDll(bool header)
+std::vector<rarpack::Entry> withAppDll(bool rarpack::Entry::*mark)
 {
     auto entries = RarFixtures::GoodPackage();
     for (auto &e : entries)
         if (e.name == "bin/app.dll")
-            (header ? e.badHeaderCrc : e.badDataCrc) = true;
+            e.*mark = true;
     return entries;
 }
 
@@ -63,8 +63,9 @@ TEST_F(ExtractorTest, EveryFormUnpacksThePackage)
 TEST_F(ExtractorTest, EveryFormIsCheckedAlike)
 {
     struct Case { const char *name; std::vector<rarpack::Entry> entries; int cut; int code; QString absent; } cases[] = {
-        {"contents that fail their CRC", withBrokenAppDll(false), 0, 3, QStringLiteral("bin/app.dll")},
-        {"a damaged header", withBrokenAppDll(true), 0, 2, QStringLiteral("bin/app.dll")},
+        {"contents that fail their CRC", withAppDll(&rarpack::Entry::badDataCrc), 0, 3, QStringLiteral("bin/app.dll")},
+        {"a damaged header", withAppDll(&rarpack::Entry::badHeaderCrc), 0, 2, QStringLiteral("bin/app.dll")},
+        {"an encrypted file", withAppDll(&rarpack::Entry::encrypted), 0, 2, QStringLiteral("bin/app.dll")},
         {"cut at an entry boundary", RarFixtures::GoodPackage(), -1, 2, QStringLiteral("config.xml")},
         {"cut inside a file", RarFixtures::GoodPackage(), 40000, 2, QStringLiteral("说明.txt")},
         {"a name climbing out", {File(QStringLiteral("../outside/x"), "e")}, 0, 2, QString()},
