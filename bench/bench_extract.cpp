@@ -4,18 +4,17 @@
 // per repetition, the three ways shuffled among each other so that a busy spell of the machine
 // falls on all of them alike; the figures are the medians.
 #include "BenchBytes.h"
+#include "BenchMain.h"
 #include "install/clsAddApp.h"
 #include "rarpack/RarWriter.h"
 #include "shared/modGlobal.h"
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
-#include <map>
+#include <vector>
 
 namespace {
 
@@ -95,18 +94,6 @@ BENCHMARK(BM_Unpack)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
-                medians[r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 double loadAverage()
 {
     double load = -1;
@@ -122,34 +109,29 @@ double loadAverage()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("CommonProgramFiles"))
-        qputenv("CommonProgramFiles", ORBA_BENCH_COMMON_DIR);
-    QApplication app(argc, argv);
     // Shuffled repetitions unless the command line says otherwise.
     std::vector<char *> args(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    args.push_back(nullptr);
+    int count = argc + 1;
+    BenchMain<> app(count, args.data());
     World world;
     if (!world.dir.isValid() || !WritePackage(world.archive())) {
         std::fprintf(stderr, "bench_extract: cannot make the package\n");
         return 1;
     }
     g_world = &world;
-    RatioReporter reporter;
+    TimesReporter reporter(BenchTimes::Medians, [](const benchmark::BenchmarkReporter::Run &r) { return r.run_name.args; });
     const double loadBefore = loadAverage();
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bsdtar = reporter.medians["way:0"];
-    const double road = reporter.medians["way:1"];
-    const double program = reporter.medians["way:2"];
+    const double bsdtar = reporter.times["way:0"];
+    const double road = reporter.times["way:1"];
+    const double program = reporter.times["way:2"];
     if (bsdtar > 0 && road > 0)
         std::printf("\nin %s, medians: ExtractPackage %.1f ms, extractor alone %.1f ms, bsdtar -xf %.1f ms, "
                     "ratio %.2f (goal <= 1.1); load average %.1f before, %.1f after\n",
                     qPrintable(world.dir.path()), road, program, bsdtar, road / bsdtar, loadBefore, loadAverage());
-    benchmark::Shutdown();
     g_world = nullptr;
     ResetAppState();
     return 0;
