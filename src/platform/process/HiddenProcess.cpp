@@ -1,14 +1,16 @@
 #include "HiddenProcess.h"
-#include "platform/tick/Tick.h"
 #include "platform/error/OrbaError.h"
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QTimer>
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif
 
 namespace Process {
 namespace {
-// Short enough that events keep flowing while we wait, long enough not to spin.
-constexpr int kPollSliceMs = 5;
+// The end of the process is an event of its own that wakes the wait; this only backs it up.
+constexpr int kBackstopMs = 50;
 } // namespace
 
 HiddenProcess::HiddenProcess()
@@ -33,7 +35,8 @@ HiddenProcess::~HiddenProcess()
 
 qint32 HiddenProcess::GetExitCode()
 {
-    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(kPollSliceMs))
+    // A zero wait only looks whether the process has ended: the caller's thread never blocks here.
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(0))
         return STILL_ACTIVE;
     return m_process.exitStatus() == QProcess::CrashExit ? CRASHED : m_process.exitCode();
 }
@@ -50,8 +53,19 @@ std::unique_ptr<HiddenProcess> StartHidden(const QString &program, const QString
 qint32 WaitForExitCode(HiddenProcess &process)
 {
     qint32 code = process.GetExitCode();
+    if (code != STILL_ACTIVE)
+        return code;
+    if (!QAbstractEventDispatcher::instance()) {
+        // No event loop on this thread: nothing to process, so just wait for the end.
+        process.m_process.waitForFinished(-1);
+        return process.GetExitCode();
+    }
+    // Between two reads the thread sleeps in its event loop until something happens (the
+    // process's end included), instead of blocking in a poll with events waiting.
+    QTimer backstop;
+    backstop.start(kBackstopMs);
     while (code == STILL_ACTIVE) {
-        Tick::DoEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         code = process.GetExitCode();
     }
     return code;

@@ -19,12 +19,13 @@ public:
     HiddenProcess(const HiddenProcess &) = delete;
     HiddenProcess &operator=(const HiddenProcess &) = delete;
 
-    // STILL_ACTIVE while it runs, then its exit code. Waits a few milliseconds at most.
+    // STILL_ACTIVE while it runs, then its exit code. Never waits.
     qint32 GetExitCode();
     qint64 ProcessId() const { return m_process.processId(); }
 
 private:
     friend std::unique_ptr<HiddenProcess> StartHidden(const QString &, const QStringList &);
+    friend qint32 WaitForExitCode(HiddenProcess &);
     QProcess m_process;
 };
 
