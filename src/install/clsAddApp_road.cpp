@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/process/CommandLine.h"
+#include "platform/tick/Tick.h"
 #include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
 #include "shared/Boundary.h"
@@ -283,16 +284,22 @@ bool clsAddApp::ExtractPackage(const QString &sArchive, const QString &sDest, bo
         const auto process = Process::StartHidden(
             extractor, {QStringLiteral("x"), QStringLiteral("-o+"), QStringLiteral("-inul"), sArchive, staging});
         const qint32 code = Process::WaitForExitCode(*process);
-        // Deleted before the move, so that a package file of the archive's own name survives.
-        if (bDelete && QFileInfo::exists(sArchive))
-            QFile::remove(sArchive);
-        // A failed unpack is no success: the extractor's exit code tells, and the app's folder
-        // stays as it was.
-        if (code != 0) {
-            QDir(staging).removeRecursively();
-            return false;
-        }
-        return Install::MoveOver(staging, sDest);
+        // Deleting a large package and moving its files can take long on a busy disk: that runs
+        // aside while events go on being processed, as they were while the extractor ran.
+        bool moved = false;
+        Tick::RunAside([&] {
+            // Deleted before the move, so that a package file of the archive's own name survives.
+            if (bDelete && QFileInfo::exists(sArchive))
+                QFile::remove(sArchive);
+            // A failed unpack is no success: the extractor's exit code tells, and the app's
+            // folder stays as it was.
+            if (code != 0) {
+                QDir(staging).removeRecursively();
+                return;
+            }
+            moved = Install::MoveOver(staging, sDest);
+        });
+        return moved;
     } catch (...) {
         LogCaught(QStringLiteral("clsAddApp.ExtractPackage"));
         return false;

@@ -1,6 +1,10 @@
 #include "Tick.h"
 #include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace Tick {
 namespace {
@@ -40,6 +44,32 @@ void SetSource(std::function<quint32()> s)
 void DoEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void RunAside(const std::function<void()> &work)
+{
+    if (!QAbstractEventDispatcher::instance()) {
+        work();
+        return;
+    }
+    std::atomic<bool> done{false};
+    std::exception_ptr error;
+    QObject waker; // an event posted to it after the end wakes the loop below
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        QMetaObject::invokeMethod(&waker, [] {}, Qt::QueuedConnection);
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // The wake-up event may still be queued: the waker's end takes it away.
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 ManualTicks::ManualTicks(quint32 start) : m_now(start)

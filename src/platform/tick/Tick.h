@@ -13,6 +13,11 @@ void SetSource(std::function<quint32()> source);
 // Processes pending events of the UI thread (a yield to the message loop).
 void DoEvents();
 
+// Runs work on a thread of its own while this thread goes on processing its events (handlers may
+// run inside, nested waits included); returns when work has ended. An exception of work is
+// raised here. work must touch nothing that those handlers use.
+void RunAside(const std::function<void()> &work);
+
 // A tick source that tests drive by hand; installs itself while alive.
 class ManualTicks {
 public:
