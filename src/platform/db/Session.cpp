@@ -29,6 +29,16 @@ void execRaw(sqlite3 *h, const char *sql, const QByteArray &bound = QByteArray()
     st.runToEnd();
 }
 
+// Asks for write-ahead logging and tells whether the file now has it.
+bool turnOnWal(sqlite3 *h)
+{
+    Stmt st(h, QStringLiteral("pragma journal_mode=WAL"));
+    if (sqlite3_step(st.s) != SQLITE_ROW)
+        return false;
+    const auto *mode = reinterpret_cast<const char *>(sqlite3_column_text(st.s, 0));
+    return mode && qstricmp(mode, "wal") == 0;
+}
+
 } // namespace
 
 // "Key=Value;Key=Value": keys compared without regard to case; a value in single or double quotes
@@ -245,10 +255,16 @@ void Session::open()
         sqlite3 *h = handle();
         // Reading the schema proves the file is a database (and waits out a lock).
         execRaw(h, "select count(*) from sqlite_master");
-        execRaw(h, "pragma journal_mode=WAL");
+        // With the log, a commit needs no flush to the disk to stay consistent (only the last
+        // commits before a power loss may go): a busy disk no longer holds up every write.
+        const bool wal = turnOnWal(h);
+        if (wal)
+            execRaw(h, "pragma main.synchronous=NORMAL");
         if (!SqlDialect::RegisterFunctions(h))
             throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
         execRaw(h, "attach database ? as dbo", uri.toUtf8());
+        if (wal)
+            execRaw(h, "pragma dbo.synchronous=NORMAL");
     } catch (...) {
         close();
         throw;
