@@ -169,6 +169,32 @@ TEST_F(LoadResFileTest, ALinkPlantedAtTheNameIsReplacedNotFollowed)
     EXPECT_EQ(Files(), QStringList{QStringLiteral("$Bill.ico")}) << "no temporary file is left beside it";
 }
 
+TEST_F(LoadResFileTest, ALinkToTheSameBytesIsReplacedToo)
+{
+    // Bytes already in place are not written again, but only in a private file of ours, never
+    // through a link or in a file others may change.
+    const QByteArray bytes = Resources::Bytes(QStringLiteral("Bill"), QStringLiteral("CUSTOM"));
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write(bytes);
+    v.close();
+    const QString name = Expected(QStringLiteral("$Bill.ico"));
+    ASSERT_TRUE(QFile::link(victim, name));
+    EXPECT_EQ(LoadResFile(QStringLiteral("Bill"), QStringLiteral("CUSTOM"), QStringLiteral("ico"), 2).toString(), name);
+    EXPECT_FALSE(QFileInfo(name).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(name));
+    ASSERT_TRUE(QFile::copy(victim, name));
+    ASSERT_TRUE(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther));
+    LoadResFile(QStringLiteral("Bill"), QStringLiteral("CUSTOM"), QStringLiteral("ico"), 2);
+    EXPECT_EQ(QFileInfo(name).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther), 0)
+        << "a file others may change is written afresh";
+    EXPECT_EQ(ReadFile(name), bytes);
+}
+
 TEST_F(LoadResFileTest, WithoutTempTheFolderIsTheUsersOwn)
 {
     qunsetenv("TEMP");

@@ -4,8 +4,39 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace Db {
+namespace {
+
+// A private regular file of ours (not a link) is at path and holds these bytes already.
+bool alreadyHolds(const QString &path, const QByteArray &bytes)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0
+                && st.st_size == bytes.size();
+    if (same) {
+        QFile f;
+        same = f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && f.readAll() == bytes;
+    }
+    ::close(fd);
+    return same;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(bytes);
+    return false;
+#endif
+}
+
+} // namespace
 
 QByteArray ReadFileBytes(const QString &path)
 {
@@ -19,6 +50,10 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes)
 {
     // A fresh private file beside the name, renamed over it: an existing name is never opened for
     // writing, so a link planted there (the temporary folder is shared) is replaced, not followed.
+    // The same bytes are not written again: a rename over a file makes the file system flush the
+    // new one, which on a busy disk holds the caller (the user-interface thread) up.
+    if (alreadyHolds(path, bytes))
+        return;
     const QFileInfo info(path);
     QTemporaryFile f(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const bool written = f.open() && f.write(bytes) == bytes.size() && f.flush();

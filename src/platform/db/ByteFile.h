@@ -8,6 +8,7 @@ namespace Db {
 
 QByteArray ReadFileBytes(const QString &path);
 // Writes the bytes to path, replacing any file there; the file is complete or not there at all.
+// A private file of ours that holds these bytes already is left as it is.
 void WriteFileBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace Db
