@@ -4,6 +4,7 @@
 // in one run. Goals: worst under one frame (16 ms), 99th percentile within 2 ms of idle.
 #include "BenchBytes.h"
 #include "BenchMain.h"
+#include "LatencyProbe.h"
 #include "download/CDLTasks.h"
 #include "install/clsAddApp.h"
 #include "rarpack/RarWriter.h"
@@ -13,8 +14,10 @@
 #include "support/TempCompanyDb.h"
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -90,37 +93,91 @@ struct Lateness {
     size_t samples = 0;
 };
 
-// Runs a 1 ms precise timer on this thread until done() and returns how late its ticks came.
-Lateness Measure(const std::function<bool()> &done, qint64 maxMs)
-{
+// The lateness of each tick of a 1 ms precise timer.
+struct TickLog {
     std::vector<double> late;
-    late.reserve(100000);
     QElapsedTimer clock;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(1);
     qint64 last = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+
+    void Begin()
+    {
+        late.clear();
+        late.reserve(100000);
+        clock.start();
+        last = 0;
+    }
+    void Tick()
+    {
         const qint64 now = clock.nsecsElapsed();
         late.push_back(std::max(0.0, (now - last) / 1e6 - 1.0));
         last = now;
-    });
-    clock.start();
-    timer.start();
-    while (!done() && clock.elapsed() < maxMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    timer.stop();
-    Lateness r;
-    r.samples = late.size();
-    if (late.empty())
+    }
+    Lateness Result()
+    {
+        Lateness r;
+        r.samples = late.size();
+        if (late.empty())
+            return r;
+        std::sort(late.begin(), late.end());
+        r.worst = late.back();
+        r.p99 = late[std::min(late.size() - 1, static_cast<size_t>(late.size() * 0.99))];
         return r;
-    std::sort(late.begin(), late.end());
-    r.worst = late.back();
-    r.p99 = late[std::min(late.size() - 1, static_cast<size_t>(late.size() * 0.99))];
-    return r;
+    }
+};
+
+// The same timer on a thread of its own that does nothing else: how late the machine alone makes it.
+class ControlTimer {
+public:
+    ControlTimer()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        m_timer.moveToThread(&m_thread);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { m_log.Tick(); }, Qt::DirectConnection);
+        m_thread.start();
+    }
+    ~ControlTimer() { m_thread.quit(), m_thread.wait(); }
+    void Start()
+    {
+        QMetaObject::invokeMethod(&m_timer, [this] { m_log.Begin(), m_timer.start(); }, Qt::BlockingQueuedConnection);
+    }
+    Lateness Stop()
+    {
+        QMetaObject::invokeMethod(&m_timer, [this] { m_timer.stop(); }, Qt::BlockingQueuedConnection);
+        return m_log.Result();
+    }
+
+private:
+    QThread m_thread;
+    QTimer m_timer;
+    TickLog m_log;
+};
+
+// Runs a 1 ms precise timer on this thread, in an event loop that sleeps between events as the
+// application's own does, until done() and returns how late its ticks came.
+Lateness Measure(const std::function<bool()> &done, qint64 maxMs)
+{
+    TickLog log;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        log.Tick();
+        LatencyProbe::Tick();
+        if (done() || log.clock.elapsed() >= maxMs)
+            loop.quit();
+    });
+    log.Begin();
+    LatencyProbe::Start();
+    timer.start();
+    loop.exec();
+    timer.stop();
+    LatencyProbe::Stop();
+    return log.Result();
 }
 
-Lateness g_idle, g_busy;
+Lateness g_idle, g_busy, g_control;
 
 void BM_UiLateness(benchmark::State &state)
 {
@@ -145,7 +202,10 @@ void BM_UiLateness(benchmark::State &state)
             add->AddHXApp(id);
             adds.push_back(std::move(add));
         }
+        ControlTimer control;
+        control.Start();
         g_busy = Measure([&] { return completed >= kApps; }, 300000);
+        g_control = control.Stop();
         const qint64 busyMs = clock.elapsed();
         state.SetIterationTime(busyMs / 1e3);
         for (auto &add : adds)
@@ -163,6 +223,8 @@ void BM_UiLateness(benchmark::State &state)
     state.counters["idle_p99_ms"] = g_idle.p99;
     state.counters["busy_worst_ms"] = g_busy.worst;
     state.counters["busy_p99_ms"] = g_busy.p99;
+    state.counters["control_worst_ms"] = g_control.worst;
+    state.counters["control_p99_ms"] = g_control.p99;
     state.counters["busy_ticks"] = static_cast<double>(g_busy.samples);
 }
 
@@ -183,6 +245,8 @@ int main(int argc, char **argv)
     std::printf("\n1 ms timer lateness: idle worst %.2f ms p99 %.2f ms; five installs worst %.2f ms (goal < 16) "
                 "p99 %.2f ms (goal <= idle + 2 = %.2f)\n",
                 g_idle.worst, g_idle.p99, g_busy.worst, g_busy.p99, g_idle.p99 + 2.0);
+    std::printf("the same timer on a thread of its own meanwhile (the machine alone): worst %.2f ms p99 %.2f ms\n",
+                g_control.worst, g_control.p99);
     g_world = nullptr;
     ResetAppState();
     return 0;
