@@ -24,8 +24,8 @@
 
 namespace LatencyProbe {
 
-constexpr int StallMs = 3;
-constexpr int SampleMs = 2;
+constexpr double StallMs = 2;
+constexpr double SampleMs = 1;
 constexpr int Depth = 48;
 constexpr int MaxSamples = 4096;
 
