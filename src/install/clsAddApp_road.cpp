@@ -275,8 +275,10 @@ bool clsAddApp::ExtractPackage(const QString &sArchive, const QString &sDest, bo
         if (!Install::FileExists(extractor))
             return false;
         // The package goes into a staging folder beside the app's folder first: a damaged
-        // update must not have replaced half of the installed app.
-        const QString staging = Install::MakeStagingFolder(sDest);
+        // update must not have replaced half of the installed app. Made aside, as on a busy disk
+        // even a new folder can wait for the file system.
+        QString staging;
+        Tick::RunAside([&] { staging = Install::MakeStagingFolder(sDest); });
         if (staging.isEmpty())
             return false;
         // Started hidden with the archive and the target as their own arguments, never through a
