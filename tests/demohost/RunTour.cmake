@@ -23,7 +23,7 @@ if(NOT code EQUAL 0)
 endif()
 foreach(shot 00-host 01-catalogue 02-adding 03-paused 03-continued 04-added 05-desktop 06-in-pane
              07-shortcut-mode 07-on-desk 07-on-host-desktop 08-delete-mode 08-deleted 09-tile-back 10-search 11-operate
-             catalogue desktop detail)
+             12-catalogue-closed 12-closed catalogue desktop detail)
   if(NOT EXISTS "${OUT}/${shot}.png")
     message(FATAL_ERROR "no screenshot ${shot}.png in ${OUT}")
   endif()

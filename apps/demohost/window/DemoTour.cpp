@@ -116,6 +116,7 @@ private:
     bool tileBackToAdd();
     bool search();
     bool detailOperate();
+    bool closePages();
 
     HostWindow &m_host;
     QDir m_out;
@@ -165,7 +166,8 @@ int Tour::Run()
         && step(QStringLiteral("deleted"), QStringLiteral("delete the app in delete mode"), [this] { return deleteInDeleteMode(); })
         && step(QStringLiteral("tile-back"), QStringLiteral("the catalogue tile back at 添加"), [this] { return tileBackToAdd(); })
         && step(QStringLiteral("search"), QStringLiteral("search for a keyword"), [this] { return search(); })
-        && step(QStringLiteral("operate"), QStringLiteral("detail page and its OperateApp"), [this] { return detailOperate(); });
+        && step(QStringLiteral("operate"), QStringLiteral("detail page and its OperateApp"), [this] { return detailOperate(); })
+        && step(QStringLiteral("closed"), QStringLiteral("close the pages from the host"), [this] { return closePages(); });
     m_boxWatch.stop();
     say(stdout, QStringLiteral("tour: screenshots in ") + QDir::toNativeSeparators(m_out.absolutePath()));
     return ok ? 0 : 1;
@@ -541,6 +543,25 @@ bool Tour::detailOperate()
             return caption == QStringLiteral("已添加") || m_host.openedText().contains(appId);
         }))
         return fail(QStringLiteral("after OperateApp the tile of %1 shows %2").arg(appId, addCaption(tileOf(appId))));
+    return true;
+}
+
+bool Tour::closePages()
+{
+    // The catalogue lies on top of the desktop page: each close takes the top one only.
+    if (!catalogue() || !desktop())
+        return fail(QStringLiteral("the catalogue and the desktop page are not both open"));
+    if (!command(QStringLiteral("actClosePage")))
+        return false;
+    if (!waitFor([this] { return !catalogue(); }, 10000))
+        return fail(QStringLiteral("the catalogue stays open"));
+    if (!desktop())
+        return fail(QStringLiteral("the desktop page closed with the catalogue"));
+    shot(QStringLiteral("catalogue-closed"));
+    if (!command(QStringLiteral("actClosePage")))
+        return false;
+    if (!waitFor([this] { return !desktop(); }, 10000))
+        return fail(QStringLiteral("the desktop page stays open"));
     return true;
 }
 

@@ -218,6 +218,7 @@ void HostWindow::buildCommands()
     command(QStringLiteral("actAppStore"), QStringLiteral("应用商店"), &HostWindow::OpenAppStore);
     command(QStringLiteral("actMyApps"), QStringLiteral("我的应用"), &HostWindow::OpenMyApps);
     command(QStringLiteral("actDownloads"), QStringLiteral("下载列表"), &HostWindow::ShowDownloads);
+    command(QStringLiteral("actClosePage"), QStringLiteral("关闭页面"), &HostWindow::ClosePage);
     menu->addSeparator();
     bar->addSeparator();
     command(QStringLiteral("actRefreshDefault"), QStringLiteral("刷新默认应用"), &HostWindow::RefreshDefaultApps);
@@ -274,6 +275,20 @@ void HostWindow::OpenMyApps()
 }
 
 void HostWindow::ShowDownloads() { m_add->DLs()->ShowDownload(nullptr); }
+
+void HostWindow::ClosePage()
+{
+    // The pages are children of the frame window above the host's own pages; the last child is on top.
+    const QObjectList children = m_deskArea->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto *page = qobject_cast<QWidget *>(*it);
+        if (page && page != m_pages && page->isVisible()) {
+            page->close();
+            return;
+        }
+    }
+    showStatus(QStringLiteral("没有打开的页面"));
+}
 
 void HostWindow::RefreshDefaultApps()
 {

@@ -45,6 +45,8 @@ public:
     void OpenAppStore();
     void OpenMyApps();
     void ShowDownloads();
+    // Closes the library's page window on top of the frame, as the product closes the tab that holds it.
+    void ClosePage();
     void RefreshDefaultApps();
     void RefreshIntegratedApps();
     void SwitchProduct(const QString &product);
