@@ -209,7 +209,7 @@ TEST(DemoCommands, ATakenStorePortIsReportedAndTheRowsStayAsTheyAre)
     const HostRun window = OrbaHost(dir.path(), {QStringLiteral("tour"), shots}, port,
                                     {{QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0:detect_leaks=0")}});
     EXPECT_EQ(window.exitCode, 1) << window.out.toStdString();
-    EXPECT_TRUE(window.out.contains(QStringLiteral("] the local store cannot start: port ") + port))
+    EXPECT_TRUE(window.out.contains(QStringLiteral("] 本地商店无法启动（端口 ") + port + QStringLiteral("）")))
         << window.out.toStdString();
     EXPECT_TRUE(QFile::exists(shots + QStringLiteral("/00-host.png")));
     EXPECT_EQ(StoreAddresses(db), before);

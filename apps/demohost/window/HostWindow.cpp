@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -117,13 +118,17 @@ HostWindow::HostWindow(const DemoWorkspace &workspace, QWidget *parent)
     m_store = StartDemoStore(m_workspaceDir, *login, workspace.storePort(), &problem);
     if (!m_store) {
         std::fprintf(stderr, "orba-host: %s\n", problem.toLocal8Bit().constData());
-        ShowError(QStringLiteral("orba-host: ") + problem.section(QLatin1Char('\n'), 0, 0));
+        // The window speaks the host's language; the log's text, with what to do, stays in the details.
+        const QString said = QStringLiteral("本地商店无法启动（端口 %1）：应用的下载和详细信息页暂不可用")
+                                 .arg(workspace.storePort());
+        ShowError(said);
         m_status->setToolTip(problem);
         // What to do is longer than a status line: a box over the window once it shows, not blocking it.
-        QTimer::singleShot(0, this, [this, problem] {
-            auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), problem.section(QLatin1Char('\n'), 0, 0),
+        QTimer::singleShot(0, this, [this, problem, said] {
+            auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), said + QStringLiteral("。"),
                                         QMessageBox::Ok, this);
-            box->setInformativeText(problem.section(QLatin1Char('\n'), 1));
+            box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+            box->setInformativeText(problem);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->open();
         });
