@@ -47,9 +47,9 @@ TEST_P(ModuleTabs, BuiltFromTheUsersListAndSelectTheFirst)
 INSTANTIATE_TEST_SUITE_P(
     Editions, ModuleTabs,
     ::testing::Values(
-        // Ordered by position; sub-module 6 has no caption (no tab, k_6 unused), 7 is "管理" alone.
+        // Ordered by position; sub-module 6 has no caption (no tab, k_6 unused).
         TabCase{"SubModule", "PXD-01",
-                {"k_1=基础设置=1", "k_2=凭证=2", "k_3=账簿=3", "k_4=出纳=5", "k_5=报表=4", "k_7==7", "k_other=其它="}},
+                {"k_1=基础设置=1", "k_2=凭证=2", "k_3=账簿=3", "k_4=出纳=5", "k_5=报表=4", "k_7=权限=7", "k_other=其它="}},
         TabCase{"TradeFamily1WithoutModule11", "PXB-01",
                 {"k_1=系统设置=0", "k_2=凭证=1", "k_3=账簿=2", "k_4=报表=3", "k_other=其它="}},
         TabCase{"TradeFamily2", "PXB-02", {"k_1=基础设置=1", "k_2=凭证=2", "k_3=报表=3", "k_other=其它="}},
@@ -68,6 +68,15 @@ TEST(ModuleTabsEdges, CaptionsLoseOnlyATrailingManage)
     MyApp &app = env.make();
     EXPECT_EQ(TabsOf(app),
               (QStringList{"k_1=管理报表=1", "k_2=系统设置=2", "k_3=销售=3", "k_4=会员管理=11", "k_other=其它="}));
+}
+
+TEST(ModuleTabsEdges, ACaptionThatIsOnlyManageGivesAnEmptyCaption)
+{
+    DesktopEnv env(QStringLiteral("PXD-01"), QStringLiteral("8.0"));
+    env.db.exec(QStringLiteral("update t_MF_SubModule set FCaption = '管理' where FID = 7"));
+    MyApp &app = env.make();
+    EXPECT_EQ(TabsOf(app), (QStringList{"k_1=基础设置=1", "k_2=凭证=2", "k_3=账簿=3", "k_4=出纳=5", "k_5=报表=4",
+                                        "k_7==7", "k_other=其它="}));
 }
 
 TEST(ModuleTabsEdges, NullCaptionInTheMiddleSkipsItsNumber)

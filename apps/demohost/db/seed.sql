@@ -50,8 +50,7 @@ INSERT INTO t_AP_UserApp (FUserID, FAppID, FGroupID) VALUES (1, '1004', 1), (1, 
 -- Modules the users show: sub-module FIDs of the element form and module IDs of the module form.
 INSERT INTO t_UserMainIsShow (FUserID, FSubFNCString) VALUES (1, '(0,1,2,3,4,5,6,7,11)');
 
--- Element form (PXD-01): sub-modules by FID, edition family 0; 6 has no caption (it gets no tab) and
--- 7 is captioned '管理' alone (its tab's caption is empty).
+-- Element form (PXD-01): sub-modules by FID, edition family 0; 6 has no caption (it gets no tab).
 INSERT INTO t_MF_SubModule (FID, FModuleID, FCaption, FAppType, FPositon, FHelpFile) VALUES
   (1, 1, '基础设置', 0, 1, 'BaseSet.chm'),
   (2, 2, '凭证管理', 0, 2, 'Voucher.chm'),
@@ -60,7 +59,7 @@ INSERT INTO t_MF_SubModule (FID, FModuleID, FCaption, FAppType, FPositon, FHelpF
   (5, 5, '出纳管理', 0, 4, 'Cash.chm'),
   (10, 10, '系统工具', 0, 10, 'Tools.chm'),
   (6, 6, NULL, 0, 6, 'Archive.chm'),
-  (7, 7, '管理', 0, 7, 'Manage.chm');
+  (7, 7, '权限管理', 0, 7, 'Manage.chm');
 
 -- Element-form functions; 13 is a newer element of the name 'Voucher', 11 has no name.
 INSERT INTO t_MF_FuncElement (FID, FName, FOrbaSubID, FOrbaCaption, FOrbaIMG, FOrbaIndex, FDetailFuncID, FDetailFuncType, FSubFuncID, FClassName, FFuncType, FClassParam, FFuncName, FHelpTitle, FProjectID) VALUES
