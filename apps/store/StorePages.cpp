@@ -28,7 +28,7 @@ QString valueOf(const Query &query, const QString &key)
 
 QString factsTable(const AppFacts &app)
 {
-    const QString package = app.hasPackage ? QStringLiteral("%1.rar，%2 字节").arg(app.appId.toHtmlEscaped()).arg(app.packageSize)
+    const QString package = app.hasPackage ? QStringLiteral("%1.rar，%2 字节").arg(app.appId.toHtmlEscaped(), QString::number(app.packageSize))
                                            : QStringLiteral("无");
     return QStringLiteral("<table id=\"facts\"><tr><th>应用</th><td id=\"app\">%1</td></tr>"
                           "<tr><th>安装包</th><td id=\"package\">%2</td></tr></table>")

@@ -289,6 +289,18 @@ TEST(DemoWorkspaceStorePort, ZeroTakesAPortThatIsFreeWhenTheWorkspaceIsMade)
     EXPECT_TRUE(allOnPort(storeAddresses(ws.companyDbPath()), port));
 }
 
+TEST(DemoWorkspaceStorePort, TheReportNamesAFolderWithAPercentSignAsItIs)
+{
+    QTemporaryDir tmp;
+    DemoWorkspace ws(tmp.filePath("ws%1"));
+    ScopedEnv asked("ORBA_DEMO_STORE_PORT", "0");
+    QStringList report;
+    ASSERT_TRUE(ws.Make({}, &report, nullptr));
+    const QString expected = "made store port: " + QDir::toNativeSeparators(ws.storePath())
+                             + QStringLiteral(" (port %1)").arg(ws.storePort());
+    EXPECT_TRUE(report.contains(expected)) << report.join("\n").toStdString();
+}
+
 TEST(DemoWorkspaceStorePort, AWorkspaceWithoutTheRecordKeepsThePortItsCatalogueNames)
 {
     QTemporaryDir tmp;

@@ -73,3 +73,15 @@ TEST(StorePages, PackageFactsStayInTheirFolder)
     }
     EXPECT_TRUE(StorePages::FactsOf(QStringLiteral("A"), store.Dir()).hasPackage);
 }
+
+TEST(StorePages, PackageLineShowsAnIdWithAPercentSignAsItIs)
+{
+    StoreFixture store;
+    for (const char *id : {"v%1", "v%2", "%1%2"}) {
+        SCOPED_TRACE(id);
+        store.AddPackage(QString::fromLatin1(id) + ".rar", 321);
+        const QString html = StorePages::DetailPage(StorePages::FactsOf(QString::fromLatin1(id), store.Dir()), {});
+        EXPECT_TRUE(html.contains(QStringLiteral("<td id=\"package\">%1.rar，321 字节</td>").arg(QString::fromLatin1(id))))
+            << html.toStdString();
+    }
+}

@@ -267,7 +267,7 @@ bool DemoWorkspace::makeCompanyDb(QStringList *lines, QString *error) const
         lines->append(QStringLiteral("made company database: ") + native(companyDbPath()));
     }
 
-    QString line = QStringLiteral("store port: %1 (port %2").arg(native(storePath())).arg(port);
+    QString line = QStringLiteral("store port: %1 (port %2").arg(native(storePath()), QString::number(port));
     const QString asked = qEnvironmentVariable(StorePort::kVariable).trimmed();
     if (!chosenNow && !asked.isEmpty() && asked != QString::number(port))
         line += QStringLiteral("; %1=%2 is for a new workspace, this one keeps its port")
