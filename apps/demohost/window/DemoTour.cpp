@@ -482,12 +482,13 @@ bool Tour::detailOperate()
     bool operated = false;
     QString why;
     QTimer::singleShot(0, [&] {
-        frmBrowser *browser = nullptr;
+        // Guarded: the page may close itself, and go, while the tour waits on it.
+        QPointer<frmBrowser> browser;
         auto found = [&] {
             for (QWidget *w : QApplication::allWidgets())
                 if (auto *b = qobject_cast<frmBrowser *>(w); b && b->isVisible() && !b->IsUnloaded())
                     browser = b;
-            return browser != nullptr;
+            return !browser.isNull();
         };
         // The page answers asynchronously; its answer is kept beyond this step's scope.
         auto answer = std::make_shared<std::optional<QPointF>>();
