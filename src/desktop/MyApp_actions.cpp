@@ -236,10 +236,14 @@ void MyApp::deleteItem(FuncView *pane, FuncViewItem *item, bool bConfirm)
 
     if (index != 2)
         BeforeDeleteItem(item);
-    if (index == 0)
-        DeleteUserAppItem(item);
-    else
-        DeleteUserApp(item);
+    const bool deleted = index == 0 ? DeleteUserAppItem(item) : DeleteUserApp(item);
+    if (!deleted) {
+        // The database kept the app (and said why): the item stays and the catalogue hears nothing.
+        // The host's desktop may have lost the shortcut, so its page shows what it holds now.
+        if (self)
+            RefreshHostPages(nullptr, false);
+        return;
+    }
     // From here on the catalogue hears of the deletion whatever follows, a failed refresh included.
     struct QueueOnExit {
         QString id;

@@ -71,7 +71,7 @@ bool IsUserApp(const QString &appId)
     return exists;
 }
 
-void DeleteUserApp(FuncViewItem *item)
+bool DeleteUserApp(FuncViewItem *item)
 {
     const std::shared_ptr<HostTab> tab = App().objTab;
     if (!tab || !item)
@@ -84,11 +84,12 @@ void DeleteUserApp(FuncViewItem *item)
         throw notSet();
     // Read before the host's call: the host may refill the page and so delete the item meanwhile.
     const QVariant appId = item->Info(QStringLiteral("FID"));
-    if (data->RemoveDeskItem(item))
-        db().Execute(QStringLiteral("delete from t_AP_UserApp where FUserID=? and FAppID=?"), {GetUserID(), appId});
+    if (!data->RemoveDeskItem(item))
+        return true;
+    return db().Execute(QStringLiteral("delete from t_AP_UserApp where FUserID=? and FAppID=?"), {GetUserID(), appId});
 }
 
-void DeleteUserAppItem(FuncViewItem *item)
+bool DeleteUserAppItem(FuncViewItem *item)
 {
-    DeleteUserApp(item);
+    return DeleteUserApp(item);
 }

@@ -20,6 +20,7 @@ std::shared_ptr<Recordset> GetApplications(const QString &condition = QString(),
 bool IsUserApp(const QString &appId);
 
 // Takes the item off the host's desktop; only when the host agrees, deletes the user's row of the
-// app (item Info "FID"). Errors reach the caller.
-void DeleteUserApp(FuncViewItem *item);
-void DeleteUserAppItem(FuncViewItem *item);
+// app (item Info "FID"). Errors reach the caller. False only when the database refused the delete
+// (already reported by the database object): the app is still the user's.
+bool DeleteUserApp(FuncViewItem *item);
+bool DeleteUserAppItem(FuncViewItem *item);

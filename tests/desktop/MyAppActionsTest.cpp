@@ -1,7 +1,10 @@
 // Item actions by real clicks on the panes: open, the desk shortcut on and off, delete with and
 // without the confirmation, the context menu, the keep-mode rule and a drag onto the host's desktop.
 #include "PanesFixture.h"
+#include "platform/db/Connection.h"
 #include "platform/error/OrbaError.h"
+#include "shared/CDB.h"
+#include <QDir>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
@@ -124,6 +127,44 @@ TEST_F(Actions, DeleteModeCornerClickDeletesWithoutAsking)
     EXPECT_TRUE(MsgBoxRecorder::Global()->Boxes().isEmpty());
     EXPECT_EQ(callsTo("Data"), QStringList({"Data.WriteAppLog(HX_Contract,删除合同管理,0)", "Data.RemoveDeskItem(HX_Contract)"}));
     EXPECT_EQ(refreshes(), AllPages);
+    EXPECT_TRUE(keys(1).isEmpty());
+    EXPECT_EQ(userApps(), QStringLiteral("1007,1009"));
+    EXPECT_EQ(App().DeletedAppIDs, QStringLiteral("1004|"));
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(Actions, ADeleteTheDatabaseRefusesKeepsTheItemAndSaysWhy)
+{
+    // Another writer holds the company database for the whole delete.
+    Connection::SetBusyTimeoutOverride(50);
+    QString err;
+    ASSERT_TRUE(App().oDB->ReOpenCn(err)) << err.toStdString();
+    Connection other;
+    other.SetConnectionString(db().connectString());
+    other.Open();
+    other.Execute(QStringLiteral("begin"));
+    other.Execute(QStringLiteral("delete from t_AP_PreferApp where FUserID=-1"));
+
+    click(app->picDel[1], QPoint(8, 8));
+    ASSERT_EQ(items(1).Mode(), 2);
+    host().clearCalls();
+    click(app->fv[1], cornerCentre(1, "HX_Contract"));
+    other.Execute(QStringLiteral("rollback"));
+    Connection::SetBusyTimeoutOverride(0);
+
+    EXPECT_EQ(keys(1), QStringList({"HX_Contract"}));
+    EXPECT_EQ(userApps(), QStringLiteral("1004,1007,1009"));
+    EXPECT_EQ(App().DeletedAppIDs, QString()) << "the catalogue must not offer the app again";
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports().front().args.value(2).toString(), QStringLiteral("公司数据库正被其他程序使用，请稍后再试！"));
+    EXPECT_EQ(refreshes(), QStringList({"Page:Desktop"}));
+    const QString dir = qEnvironmentVariable("ORBA_BUILD_DIR", QDir::currentPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    frmMyApp::Loaded()->grab().save(dir + QStringLiteral("/desktop-delete-refused.png"), "PNG");
+
+    // Once the other writer is done, the same click deletes.
+    host().clearCalls();
+    click(app->fv[1], cornerCentre(1, "HX_Contract"));
     EXPECT_TRUE(keys(1).isEmpty());
     EXPECT_EQ(userApps(), QStringLiteral("1007,1009"));
     EXPECT_EQ(App().DeletedAppIDs, QStringLiteral("1004|"));

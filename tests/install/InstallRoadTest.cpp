@@ -307,7 +307,7 @@ TEST_P(InstallRoadRefusedWrites, FailTheInstallWithTheReasonAndWriteNoRow)
 
     EXPECT_FALSE(done.ok);
     EXPECT_TRUE(done.message.startsWith(QStringLiteral("添加到我的应用时失败!\r\n"))) << done.message.toStdString();
-    EXPECT_TRUE(done.message.contains(QLatin1String(GetParam().reason))) << done.message.toStdString();
+    EXPECT_TRUE(done.message.contains(QString::fromUtf8(GetParam().reason))) << done.message.toStdString();
     EXPECT_EQ(r.deskItems(), 0);
     EXPECT_EQ(r.preferRows(), 0);
     EXPECT_EQ(r.env.db.scalar(QStringLiteral("select FGroupID from t_AP_UserApp where FUserID=1 and FAppID=?"), {Id})
@@ -326,8 +326,8 @@ TEST_P(InstallRoadRefusedWrites, FailTheInstallWithTheReasonAndWriteNoRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, InstallRoadRefusedWrites,
-                         ::testing::Values(RefusingDb{"ReadOnly", false, "readonly"},
-                                           RefusingDb{"LockedByAnotherWriter", true, "locked"}),
+                         ::testing::Values(RefusingDb{"ReadOnly", false, "只读"},
+                                           RefusingDb{"LockedByAnotherWriter", true, "其他程序使用"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(InstallRoadStart, AnAppFolderThatCannotBeMadeIsAFailedInstall)

@@ -184,7 +184,7 @@ TEST_F(CDBTest, LockedDatabaseAnswersFalseWritesNothingAndReportsOnce)
     qint32 affected = 0;
     QString err;
     EXPECT_FALSE(db.Execute(QStringLiteral("delete from t_AP_UserApp where FUserID=?"), rs, affected, -1, err, {1}));
-    EXPECT_EQ(err, QStringLiteral("database is locked"));
+    EXPECT_EQ(err, QStringLiteral("公司数据库正被其他程序使用，请稍后再试！"));
     EXPECT_EQ(reports().size(), 1u);
     sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(other);

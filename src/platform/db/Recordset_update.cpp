@@ -82,7 +82,7 @@ void findKey(sqlite3 *h, Db::RowSet &rows)
         types << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.s, 1)));
     }
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        throw Db::HandleError(h);
     std::vector<int> cols;
     for (const QString &k : pk) {
         const int at = int(rows.origins.indexOf(k));

@@ -3,10 +3,13 @@
 #include "platform/error/OrbaError.h"
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcDbSession, "orba.db.session")
 
 namespace Db {
 namespace {
@@ -160,7 +163,7 @@ Stmt::Stmt(sqlite3 *db, const QString &sql) : h(db)
 {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        throw HandleError(h);
 }
 
 Stmt::~Stmt()
@@ -174,7 +177,7 @@ void Stmt::runToEnd()
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        throw HandleError(h);
 }
 
 void SetBusyTimeoutOverride(int ms)
@@ -185,6 +188,29 @@ void SetBusyTimeoutOverride(int ms)
 OrbaError DbError(const QString &text)
 {
     return OrbaError::Failed(QString(), text);
+}
+
+OrbaError HandleError(sqlite3 *h)
+{
+    const QString driverText = QString::fromUtf8(sqlite3_errmsg(h));
+    // What the user can act on is said in the user's words; the driver's text goes to the log.
+    QString text;
+    switch (sqlite3_errcode(h)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        text = QStringLiteral("公司数据库正被其他程序使用，请稍后再试！");
+        break;
+    case SQLITE_READONLY:
+        text = QStringLiteral("公司数据库是只读的，修改没有保存！");
+        break;
+    case SQLITE_FULL:
+        text = QStringLiteral("磁盘空间不足，修改没有保存！");
+        break;
+    default:
+        return DbError(driverText);
+    }
+    qCWarning(lcDbSession) << "database refused:" << driverText;
+    return DbError(text);
 }
 
 Session::~Session()
@@ -261,7 +287,7 @@ void Session::open()
         if (wal)
             execRaw(h, "pragma main.synchronous=NORMAL");
         if (!SqlDialect::RegisterFunctions(h))
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+            throw HandleError(h);
         execRaw(h, "attach database ? as dbo", uri.toUtf8());
         if (wal)
             execRaw(h, "pragma dbo.synchronous=NORMAL");
@@ -299,7 +325,7 @@ StmtPtr prepareOne(sqlite3 *h, const QByteArray &sql)
     sqlite3_stmt *first = nullptr;
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &first, &tail) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        throw HandleError(h);
     if (!first)
         throw DbError(QStringLiteral("The command text holds no statement."));
     StmtPtr stmt(first);
@@ -390,7 +416,7 @@ void readRows(sqlite3 *h, sqlite3_stmt *stmt, RowSet &rows)
         ++rows.rowCount;
     }
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        throw HandleError(h);
 }
 
 } // namespace

@@ -15,6 +15,8 @@ class OrbaError;
 namespace Db {
 
 OrbaError DbError(const QString &text);
+// The error of the last call on the handle; busy, read-only and full databases in plain words.
+OrbaError HandleError(sqlite3 *h);
 
 // See Connection::SetBusyTimeoutOverride.
 void SetBusyTimeoutOverride(int ms);

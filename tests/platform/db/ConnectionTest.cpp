@@ -1,8 +1,10 @@
 #include "DbTestFile.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <sqlite3.h>
+#include <functional>
 
 namespace {
 
@@ -264,7 +266,7 @@ TEST(Connection, DroppedLineIsAnErrorUntilReopened)
     EXPECT_EQ(cn->Execute(QStringLiteral("select count(*) from t"))->Fields(0).toInt(), 0);
 }
 
-TEST(Connection, LockedDatabaseGivesTheDriversText)
+TEST(Connection, LockedDatabaseSaysSoInPlainWords)
 {
     DbTestFile file;
     auto cn = file.open();
@@ -277,12 +279,51 @@ TEST(Connection, LockedDatabaseGivesTheDriversText)
     second->SetConnectionString(file.connectString());
     second->Open();
     EXPECT_EQ(errorOf([&] { second->Execute(QStringLiteral("insert into t values (2)")); }),
-              QStringLiteral("database is locked"));
+              QStringLiteral("公司数据库正被其他程序使用，请稍后再试！"));
     sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     Connection::SetBusyTimeoutOverride(0);
     second->Execute(QStringLiteral("insert into t values (3)"));
     EXPECT_EQ(cn->Execute(QStringLiteral("select count(*) from t"))->Fields(0).toInt(), 1);
+}
+
+TEST(Connection, RefusedWritesSayWhyInPlainWords)
+{
+    struct Case {
+        const char *name;
+        std::function<void(DbTestFile &, std::unique_ptr<Connection> &)> refuse;
+        QString text;
+    } cases[] = {
+        {"read-only file",
+         [](DbTestFile &file, std::unique_ptr<Connection> &cn) {
+             // A header asking for a newer writer opens read-only for every user, the superuser too.
+             cn->Close();
+             QFile f(file.path());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek(18));
+             ASSERT_EQ(f.write("\x03", 1), 1);
+             f.close();
+             cn = file.open();
+         },
+         QStringLiteral("公司数据库是只读的，修改没有保存！")},
+        {"no room left",
+         [](DbTestFile &, std::unique_ptr<Connection> &cn) {
+             cn->Execute(QStringLiteral("pragma max_page_count=") +
+                         cn->Execute(QStringLiteral("pragma page_count"))->Fields(0).toString());
+         },
+         QStringLiteral("磁盘空间不足，修改没有保存！")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DbTestFile file;
+        auto cn = file.open();
+        cn->Execute(QStringLiteral("create table t(a)"));
+        cn->Execute(QStringLiteral("insert into t values (1)"));
+        c.refuse(file, cn);
+        EXPECT_EQ(errorOf([&] { cn->Execute(QStringLiteral("insert into t values (?)"), {QByteArray(200000, 'x')}); }),
+                  c.text);
+        EXPECT_EQ(cn->Execute(QStringLiteral("select count(*) from t"))->Fields(0).toInt(), 1) << "nothing half-written";
+    }
 }
 
 TEST(Connection, SchemaPrefixDboReachesTheSameFile)
