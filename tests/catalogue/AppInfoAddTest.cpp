@@ -5,8 +5,10 @@
 #include "shared/modGlobal.h"
 #include "support/MsgBoxRecorder.h"
 #include "support/RarFixtures.h"
+#include "support/ScopedEnv.h"
 #include "widgets/PictureBox.h"
 #include "widgets/clsPicButton.h"
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -255,6 +257,32 @@ TEST_F(AppInfoAdd, ThePageClosingPausesTheDownload)
     EXPECT_EQ(tile->DownState(), AppInfo::Paused);
     tile->Terminate();
     EXPECT_EQ(tile->AddApp(), nullptr);
+}
+
+TEST_F(AppInfoAdd, AFullTemporaryFolderDoesNotStopTheAdd)
+{
+    AppInfo *tile = SlowTile();
+    // A folder that cannot take a file, for any user: its parent is a file.
+    QFile blocker(world.env.root() + QStringLiteral("/full"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScopedEnv temp("TEMP", blocker.fileName() + QStringLiteral("/tmp"));
+
+    world.Click("picBtnAdd");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->DownState() == AppInfo::Downloading; }, Wait));
+    EXPECT_FALSE(world.Box("picContinueOrPause")->Image().isNull()) << "the pause picture still shows";
+    world.Shot("tile-full-temp-downloading");
+    world.Click("picContinueOrPause");
+    EXPECT_EQ(tile->DownState(), AppInfo::Paused);
+    EXPECT_EQ(Status(), QStringLiteral("暂停中"));
+    EXPECT_EQ(Tasks(tile, "1006"), -1);
+    EXPECT_TRUE(world.env.host.callsOf("FireRaiseError").empty());
+
+    world.env.store().Server().SetSlowBody(0);
+    world.Click("picContinueOrPause");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->DownState() == AppInfo::Added; }, Wait));
+    EXPECT_EQ(tile->AddButton()->Caption, "已添加");
+    EXPECT_TRUE(world.env.host.callsOf("FireRaiseError").empty());
 }
 
 TEST_F(AppInfoAdd, AnErrorOfTheAddGoesToTheHostWithoutASource)
