@@ -6,12 +6,10 @@
 #include "install/clsAddApp.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/onlineservice/TalvoApi.h"
-#include "platform/picture/Picture.h"
 #include "platform/picture/WaitCursor.h"
 #include "platform/tick/Tick.h"
 #include "platform/variant/Format.h"
 #include "platform/error/OrbaError.h"
-#include "resources/Resources.h"
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"
 #include "shared/ModNetWork.h"
@@ -146,15 +144,9 @@ void AppInfo::AddClick()
 
 void AppInfo::SetPanelPicture(const QString &resName, const QString &tip)
 {
-    QImage pic;
-    const StepResult loaded = Trap([&] {
-        pic = LoadResFile(resName, QStringLiteral("CUSTOM"), QStringLiteral("JPG"), ResPicture).value<QImage>();
-    });
-    if (loaded.failed()) {
-        // A full or unwritable temporary folder must not stop a running add: the picture is ours.
-        qCWarning(lcTile) << "panel picture from the temporary folder failed:" << loaded.description;
-        pic = Picture::Decode(Resources::Bytes(resName, QStringLiteral("CUSTOM")));
-    }
+    // A full or unwritable temporary folder must not stop a running add.
+    const QImage pic =
+        LoadResFileTolerant(resName, QStringLiteral("CUSTOM"), QStringLiteral("JPG"), ResPicture).value<QImage>();
     picContinueOrPause->SetPicture(pic);
     picContinueOrPause->setToolTip(tip);
 }

@@ -157,7 +157,7 @@ void MyApp::Initialize()
             flag = false;
 
         const QImage hand =
-            LoadResFile(QStringLiteral("CUR_HAND"), QStringLiteral("CUSTOM"), QStringLiteral("cur"), ResPicture)
+            LoadResFileTolerant(QStringLiteral("CUR_HAND"), QStringLiteral("CUSTOM"), QStringLiteral("cur"), ResPicture)
                 .value<QImage>();
         for (int i = 0; i < 3; ++i) {
             SetHandCursor(picAdd[i], hand);
@@ -188,7 +188,7 @@ void MyApp::Initialize()
 
         LeftBackPicture = ResBitmap(QStringLiteral("BG_LEFT"));
         DefaultIconFile =
-            LoadResFile(QStringLiteral("Bill"), QStringLiteral("CUSTOM"), QStringLiteral("ico"), ResPath).toString();
+            LoadResFileTolerant(QStringLiteral("Bill"), QStringLiteral("CUSTOM"), QStringLiteral("ico"), ResPath).toString();
 
         InitFuncViews();
 

@@ -63,6 +63,14 @@ bool namesIconFile(const QString &icon)
            || icon.contains(QLatin1Char('\\')) || !Resources::Exists(icon, Custom);
 }
 
+// The icon file of a host page; without a temporary file the resource's name, so that the item
+// takes its picture from the library itself.
+QString pageIcon(const QString &resName)
+{
+    const QString path = LoadResFileTolerant(resName, Custom, QStringLiteral("ico"), ResPath).toString();
+    return path.isEmpty() ? resName : path;
+}
+
 struct Icon {
     QImage picture;
     QString path;
@@ -77,7 +85,7 @@ Icon functionIcon(const QString &picPath, const QString &imageName)
             return {Picture::LoadPicture(file), file};
     }
     Icon icon;
-    icon.picture = LoadResFile(QStringLiteral("Bill"), Custom, QStringLiteral("png"), ResPictureAndPath, &icon.path)
+    icon.picture = LoadResFileTolerant(QStringLiteral("Bill"), Custom, QStringLiteral("png"), ResPictureAndPath, &icon.path)
                        .value<QImage>();
     return icon;
 }
@@ -265,7 +273,7 @@ FuncViewItem *MyApp::AddFixedItem(FuncViewPanel &panel, const QString &name, con
             iconPath = DefaultIconFile;
         }
     } else {
-        item->SetPicture(LoadResFile(icon, Custom, QStringLiteral("png"), ResPictureAndPath, &iconPath).value<QImage>());
+        item->SetPicture(LoadResFileTolerant(icon, Custom, QStringLiteral("png"), ResPictureAndPath, &iconPath).value<QImage>());
         item->SetImagePath(iconPath);
     }
     item->SetName(name);
@@ -303,9 +311,7 @@ FuncViewItem *MyApp::addPageItem(const QString &name, const QString &caption, co
 
 void MyApp::addBasicPages()
 {
-    auto resourceFile = [](const char *name) {
-        return LoadResFile(QLatin1String(name), Custom, QStringLiteral("ico"), ResPath).toString();
-    };
+    auto resourceFile = [](const char *name) { return pageIcon(QLatin1String(name)); };
     addPageItem(QStringLiteral("SeqBook"), QStringLiteral("序时簿"), resourceFile("SeqBook"), 1);
     addPageItem(QStringLiteral("BaseInfo"), QStringLiteral("基础资料"), resourceFile("BaseInfo"), 1);
     addPageItem(QStringLiteral("Report"), QStringLiteral("报表"), resourceFile("Report"), 1);
@@ -327,7 +333,7 @@ void MyApp::AddHostPageItems()
     addPageItem(QStringLiteral("Warning"), QStringLiteral("预警"), PicPath() + QStringLiteral("Tab_Warning.ico"), 1);
     addPageItem(QStringLiteral("Schedule"), QStringLiteral("日程计划"), PicPath() + QStringLiteral("Tab_Schedule.ico"), 1);
     addPageItem(QStringLiteral("OrbaBOSSRpt"), QStringLiteral("老板报表"),
-                LoadResFile(QStringLiteral("BOSSREPORT"), Custom, QStringLiteral("ico"), ResPath).toString(), 2);
+                pageIcon(QStringLiteral("BOSSREPORT")), 2);
     fv[0]->Redraw();
 }
 

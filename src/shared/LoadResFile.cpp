@@ -1,13 +1,17 @@
 #include "shared/LoadResFile.h"
 #include "platform/db/ByteFile.h"
 #include "platform/picture/Picture.h"
+#include "platform/error/ErrorNumbers.h"
 #include "platform/error/OrbaError.h"
 #include "resources/Resources.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcResFile, "orba.shared.resfile")
 
 namespace {
 
@@ -80,5 +84,29 @@ QVariant LoadResFile(const QString &resName, const QString &resType, const QStri
         RemoveOnExit cleanup{path};
         return bytes;
     }
+    }
+}
+
+QVariant LoadResFileTolerant(const QString &resName, const QString &resType, const QString &ext, int mode,
+                             QString *outPath)
+{
+    try {
+        return LoadResFile(resName, resType, ext, mode, outPath);
+    } catch (const OrbaError &e) {
+        if (e.number() != ErrorNumber::WriteFailed)
+            throw;
+        qCWarning(lcResFile) << "temporary file not written, using the resource in memory:" << e.description();
+    }
+    if (outPath)
+        outPath->clear();
+    const QByteArray bytes = Resources::Bytes(resName, resType);
+    switch (mode) {
+    case ResPicture:
+    case ResPictureAndPath:
+        return QVariant::fromValue(Picture::Decode(bytes));
+    case ResPath:
+        return QString();
+    default:
+        return bytes;
     }
 }

@@ -19,6 +19,12 @@ enum LoadResMode : int {
 QVariant LoadResFile(const QString &resName, const QString &resType, const QString &ext, int mode,
                      QString *outPath = nullptr);
 
+// LoadResFile for a caller that can go on without the file (a page's own pictures and icons): when
+// the temporary folder takes no file (full, missing, not writable) the picture is decoded from the
+// library's own bytes, a path comes back empty, and the page keeps working. Other errors raise.
+QVariant LoadResFileTolerant(const QString &resName, const QString &resType, const QString &ext, int mode,
+                             QString *outPath = nullptr);
+
 // The folder temporary files go to, without a trailing separator: TEMP when set, else a private
 // folder of the user (mode 700) in the user's cache folder.
 QString ResTempFolder();

@@ -6,6 +6,7 @@
 #include "shared/OrbaConstants.h"
 #include "widgets/ModGDIPlusPicture.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -401,4 +402,29 @@ TEST_P(AppPanes, AUserAppWithoutItsAppRow)
         EXPECT_TRUE(reports().empty()) << "the inner join leaves the row out";
         EXPECT_EQ(keys(1), QStringList({"HX_Contract"}));
     }
+}
+
+TEST_F(PanesTest, AFullTemporaryFolderStillShowsEveryPaneAndItsButtons)
+{
+    // A folder that cannot take a file, for any user: its parent is a file.
+    QFile blocker(env->root() + QStringLiteral("/full"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScopedEnv temp("TEMP", blocker.fileName() + QStringLiteral("/tmp"));
+    clsMyApp entry;
+    entry.CreateTab(host().tab);
+    ASSERT_NE(frmMyApp::Loaded(), nullptr);
+    app = frmMyApp::Loaded()->Desktop();
+    EXPECT_EQ(keys(1), QStringList({"HX_Contract"}));
+    EXPECT_EQ(keys(2), QStringList({"HX_SmsNotice"}));
+    // The items whose pictures are the library's own still show them.
+    for (const char *key : {"SeqBook", "BaseInfo", "Report", "OrbaBOSSRpt"}) {
+        ASSERT_NE(items(0).Item(QLatin1String(key)), nullptr) << key;
+        EXPECT_FALSE(items(0).Item(QLatin1String(key))->Picture().isNull()) << key;
+    }
+    EXPECT_FALSE(app->picShortCut->Image().isNull());
+    EXPECT_TRUE(reports().empty()) << host().callTexts().join('\n').toStdString();
+    const QString dir = qEnvironmentVariable("ORBA_BUILD_DIR", QDir::currentPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    frmMyApp::Loaded()->grab().save(dir + QStringLiteral("/desktop-full-temp.png"), "PNG");
 }

@@ -204,3 +204,23 @@ TEST_F(LoadResFileTest, WithoutTempTheFolderIsTheUsersOwn)
         << "neither the group nor others may enter it";
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
+
+TEST_F(LoadResFileTest, TheTolerantFormGoesOnWithoutATemporaryFile)
+{
+    // A folder that cannot take a file, for any user: its parent is a file.
+    QFile blocker(m_dir.filePath("full"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_temp.Set(blocker.fileName() + "/tmp");
+    EXPECT_THROW(LoadResFile("pause", "CUSTOM", "jpg", ResPicture), OrbaError) << "the plain form still raises";
+
+    EXPECT_EQ(LoadResFileTolerant("pause", "CUSTOM", "jpg", ResPicture).value<QImage>().size(), QSize(16, 16));
+    EXPECT_EQ(LoadResFileTolerant("CUR_HAND", "CUSTOM", "cur", ResPicture).value<QImage>().isNull(), false);
+    EXPECT_EQ(LoadResFileTolerant("Bill", "CUSTOM", "ico", ResPath).toString(), QString());
+    QString path = "stale";
+    EXPECT_FALSE(LoadResFileTolerant("Bill", "CUSTOM", "png", ResPictureAndPath, &path).value<QImage>().isNull());
+    EXPECT_EQ(path, QString());
+    EXPECT_EQ(LoadResFileTolerant("BOSSREPORT", "CUSTOM", "png", ResBytes).toByteArray(),
+              Resources::Bytes("BOSSREPORT", "CUSTOM"));
+    EXPECT_THROW(LoadResFileTolerant("NoSuchPicture", "CUSTOM", "png", ResPicture), OrbaError);
+}
