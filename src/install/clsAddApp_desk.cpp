@@ -7,15 +7,31 @@
 #include "platform/db/Recordset.h"
 #include "platform/error/OrbaError.h"
 #include "platform/variant/Variant.h"
+#include "resources/Resources.h"
 #include "shared/Boundary.h"
 #include "shared/CDB.h"
 #include "shared/LoadResFile.h"
 #include "shared/OrbaConstants.h"
 #include "shared/modGlobal.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDeskPicture, "orba.install.desk")
 
 namespace {
 
 const QString EmptyDeskItems = QStringLiteral("select * from t_AP_DeskItem where 0=1");
+
+// The app's picture as a file for the host; a temporary folder that takes no file leaves the path
+// empty, and the item still carries the picture's bytes.
+void writeDeskPicture(QString &path, const QByteArray &bytes)
+{
+    try {
+        Db::WriteFileBytes(path, bytes);
+    } catch (const OrbaError &e) {
+        qCWarning(lcDeskPicture) << "desk picture not written:" << e.description();
+        path.clear();
+    }
+}
 
 } // namespace
 
@@ -50,16 +66,18 @@ bool clsAddApp::AddHXToDesk(const QString &sProductID)
             QByteArray picture;
             const QVariant image = rs->Fields(QStringLiteral("FImage"));
             if (Variant::IsNull(image)) {
-                imagePath = LoadResFile(QStringLiteral("Default"), QStringLiteral("CUSTOM"), QStringLiteral("ico"), 2)
+                imagePath = LoadResFileTolerant(QStringLiteral("Default"), QStringLiteral("CUSTOM"),
+                                                QStringLiteral("ico"), ResPath)
                                 .toString();
-                picture = Db::ReadFileBytes(imagePath);
+                picture = imagePath.isEmpty() ? Resources::Bytes(QStringLiteral("Default"), QStringLiteral("CUSTOM"))
+                                              : Db::ReadFileBytes(imagePath);
             } else {
                 // The ID becomes part of a file name in the temporary folder.
                 if (!Install::IsSafePathSegment(fid))
                     throw OrbaError::BadFileName(QString());
                 imagePath = ResTempFolder() + Install::Sep + QStringLiteral("$HXTemp") + fid + QStringLiteral(".bmp");
                 picture = Variant::ToBytes(image);
-                Db::WriteFileBytes(imagePath, picture);
+                writeDeskPicture(imagePath, picture);
             }
 
             const QString info = DeskInfo::AppForm(*rs, imagePath);
@@ -160,7 +178,8 @@ bool clsAddApp::addFuncDeskItem(const QString &sName, bool moduleForm)
                     icon.clear();
             }
             if (icon.isEmpty())
-                icon = LoadResFile(QStringLiteral("Bill"), QStringLiteral("CUSTOM"), QStringLiteral("ico"), 2)
+                icon = LoadResFileTolerant(QStringLiteral("Bill"), QStringLiteral("CUSTOM"), QStringLiteral("ico"),
+                                           ResPath)
                            .toString();
 
             const QString info = moduleForm ? DeskInfo::ModuleForm(*rs, icon) : DeskInfo::ElementForm(*rs, icon);
@@ -174,6 +193,8 @@ bool clsAddApp::addFuncDeskItem(const QString &sName, bool moduleForm)
             add->SetField(QStringLiteral("FOpenParam"), QString(QLatin1String("")));
             if (Install::FileExists(icon))
                 add->SetField(QStringLiteral("FImage"), Db::ReadFileBytes(icon));
+            else if (icon.isEmpty()) // no temporary file of the default icon: its bytes still go in
+                add->SetField(QStringLiteral("FImage"), Resources::Bytes(QStringLiteral("Bill"), QStringLiteral("CUSTOM")));
             add->SetField(QStringLiteral("FIndex"), GetNextDeskIndex());
             add->Update();
         }

@@ -67,7 +67,8 @@ void appendDeskItem(Recordset &add, const QVariant &userID, const DeskItemRow &r
 
 QByteArray BossPicture()
 {
-    return LoadResFile(QStringLiteral("BOSSREPORT"), QStringLiteral("CUSTOM"), QStringLiteral("png"), 3).toByteArray();
+    return LoadResFileTolerant(QStringLiteral("BOSSREPORT"), QStringLiteral("CUSTOM"), QStringLiteral("png"), ResBytes)
+        .toByteArray();
 }
 
 QString NameOf(const Recordset &rs, const QString &nameColumn, const QString &idColumn)

@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "resources/Resources.h"
 #include "shared/CDB.h"
+#include "support/ScopedEnv.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -20,6 +21,15 @@ QVariantMap DeskItem(const InstallEnv &env, const QString &name)
 {
     const auto rows = env.db.rows(QStringLiteral("select * from t_AP_DeskItem where FUserID=1 and FName=?"), {name});
     return rows.size() == 1 ? rows.first() : QVariantMap();
+}
+
+// Points TEMP at a folder that cannot take a file, for any user (its parent is a file).
+void BlockTemp(ScopedEnv &temp, const QString &root)
+{
+    QFile blocker(root + QStringLiteral("/full"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    temp.Set(blocker.fileName() + QStringLiteral("/tmp"));
 }
 
 struct AppDesk : ::testing::Test {
@@ -97,6 +107,28 @@ TEST_F(AppDesk, AppWithoutPictureGetsTheDefaultIcon)
               QStringLiteral("FID=5002|FProductCode=HX_NoPic|FDownloadURL=http://127.0.0.1:18620/packages/5002.rar"
                              "|FOpenAction=1|FOpenParam=|ImagePath=")
                   + icon);
+}
+
+TEST_F(AppDesk, AFullTemporaryFolderStillGivesTheItemWithItsPicture)
+{
+    ScopedEnv temp("TEMP");
+    BlockTemp(temp, env.root());
+    const struct {
+        const char *id, *name;
+        QByteArray image;
+    } cases[] = {
+        {"5001", "HX_Pic", picture},
+        {"5002", "HX_NoPic", Resources::Bytes(QStringLiteral("Default"), QStringLiteral("CUSTOM"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        give(QString::fromLatin1(c.id));
+        ASSERT_TRUE(env.add().AddHXToDesk(QString::fromLatin1(c.id)));
+        const QVariantMap item = DeskItem(env, QString::fromLatin1(c.name));
+        ASSERT_FALSE(item.isEmpty());
+        EXPECT_EQ(item["FImage"].toByteArray(), c.image);
+        EXPECT_TRUE(item["FInfo"].toString().endsWith(QStringLiteral("|ImagePath="))) << "no file to point at";
+    }
 }
 
 TEST_F(AppDesk, AppWithEmptyCodeIsNamedByItsId)
@@ -257,6 +289,17 @@ TEST_F(FuncDesk, MissingIconFallsBackToTheDefaultFunctionIcon)
         EXPECT_TRUE(item["FInfo"].toString().endsWith(QStringLiteral("|ImagePath=") + billPath())) << name;
         EXPECT_EQ(item["FImage"].toByteArray(), bill) << name;
     }
+}
+
+TEST_F(FuncDesk, AFullTemporaryFolderStillGivesTheDefaultFunctionIcon)
+{
+    open(QStringLiteral("PXD-01"));
+    ScopedEnv temp("TEMP");
+    BlockTemp(temp, env->root());
+    ASSERT_TRUE(env->add().AddFuncElementDeskItem(QStringLiteral("Ledger"))); // its icon file is missing
+    const QVariantMap item = DeskItem(*env, QStringLiteral("Ledger"));
+    EXPECT_TRUE(item["FInfo"].toString().endsWith(QStringLiteral("|ImagePath=")));
+    EXPECT_EQ(item["FImage"].toByteArray(), Resources::Bytes(QStringLiteral("Bill"), QStringLiteral("CUSTOM")));
 }
 
 TEST_F(FuncDesk, FunctionWithoutNameIsFoundByItsId)

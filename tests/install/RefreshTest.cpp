@@ -1,6 +1,7 @@
 // The host's refreshes of default and host-integrated apps, the desk-item purge and the main-form
 // import, on the demo seed.
 #include "InstallEnv.h"
+#include "support/ScopedEnv.h"
 #include "download/CDLTasks.h"
 #include "resources/Resources.h"
 #include "support/MsgBoxRecorder.h"
@@ -444,6 +445,19 @@ TEST_F(Seeded, ImportPutsTheBossReportAndTheMainFormFunctionsOnTheDesk)
     EXPECT_EQ(env->db.count(QStringLiteral("t_AP_DeskItem")), 3);
     EXPECT_EQ(env->db.count(QStringLiteral("t_AP_PreferApp"), QStringLiteral("FUserID=1")), 3);
     EXPECT_TRUE(MsgBoxRecorder::Global()->Boxes().isEmpty());
+}
+
+TEST_F(Seeded, ImportWithAFullTemporaryFolderStillPutsTheBossReportOnTheDesk)
+{
+    // A folder that cannot take a file, for any user: its parent is a file.
+    QFile blocker(env->root() + QStringLiteral("/full"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScopedEnv temp("TEMP", blocker.fileName() + QStringLiteral("/tmp"));
+    env->add().ImportMainFormDeskItems();
+    EXPECT_EQ(DeskNames(*env), (QStringList{"Ledger", "OrbaBOSSRpt", "Voucher"}));
+    const auto boss = env->db.rows(QStringLiteral("select * from t_AP_DeskItem where FName='OrbaBOSSRpt'")).value(0);
+    EXPECT_EQ(boss["FImage"].toByteArray(), Resources::Bytes(QStringLiteral("BOSSREPORT"), QStringLiteral("CUSTOM")));
 }
 
 TEST_F(Seeded, ImportUsesTheFallbackIconWhenItIsThere)
