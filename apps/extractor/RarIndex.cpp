@@ -23,6 +23,13 @@ constexpr uint16_t kFolderBits = 0x00E0;
 constexpr uint8_t kUnixHost = 3;
 constexpr uint8_t kStoredMethod = 0x30;
 
+// Attributes that make a folder of the entry for the readers, whatever its flags say: the Unix
+// file type (RAR 4 hosts from Unix on keep Unix modes), or the folder bit of the DOS attributes.
+bool attributesSayFolder(bool unixHost, uint64_t attributes)
+{
+    return unixHost ? (attributes & 0170000) == 0040000 : (attributes & 0x10) != 0;
+}
+
 uint32_t crc32Of(const void *data, size_t size) { return libdeflate_crc32(0, data, size); }
 
 uint16_t get16(const unsigned char *p) { return uint16_t(p[0] | p[1] << 8); }
@@ -196,6 +203,11 @@ void readRar4(FILE *f, uint64_t length, RarIndex &index)
                 break;
             const std::string field = head.substr(nameAt, nameSize);
             file.name = (flags & kUnicodeName) ? unicodeName(field) : field.substr(0, field.find('\0'));
+            // The readers would make a folder and drop the file's contents without a word.
+            if (!file.folder && attributesSayFolder(hostOs >= kUnixHost, attributes)) {
+                index.damaged = true;
+                break;
+            }
             if (hostOs == kUnixHost) {
                 file.link = (attributes & 0170000) == 0120000;
                 file.mode = attributes & 07777;
@@ -326,6 +338,10 @@ void readRar5(FILE *f, uint64_t length, RarIndex &index)
                 break;
             file.name = head.substr(c.at, nameSize);
             file.folder = (fileFlags & 0x01) != 0;
+            if (!file.folder && attributesSayFolder(hostOs == 1, attributes)) {
+                index.damaged = true;
+                break;
+            }
             if (hostOs == 1)
                 file.mode = uint32_t(attributes & 07777);
             if (fileFlags & 0x08)

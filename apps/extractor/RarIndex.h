@@ -27,7 +27,8 @@ struct RarIndex {
     Format format = Format::None;
     bool complete = false;    // the chain of headers reaches the end-of-archive block
     bool solid = false;       // RAR 4: some file continues the previous one's dictionary
-    bool damaged = false;     // a file header whose checksum is wrong
+    bool damaged = false;     // a file header whose checksum is wrong, or a file whose attributes
+                              // say it is a folder
     bool refused = false;     // encrypted or split over volumes: not unpacked
     std::vector<File> files;
 

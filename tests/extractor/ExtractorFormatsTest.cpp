@@ -37,6 +37,15 @@ QByteArray pack(Form form, std::vector<rarpack::Entry> entries)
     return RarFixtures::Bytes(entries);
 }
 
+// A file whose header says folder in its attributes: the readers would make an empty folder of it.
+rarpack::Entry fileWithFolderAttributes(rarpack::HostOs host)
+{
+    rarpack::Entry e = File(QStringLiteral("bin/app.dll"), "contents");
+    e.host = host;
+    e.attributes = host == rarpack::HostOs::Unix ? 040755 : 0x10;
+    return e;
+}
+
 std::vector<rarpack::Entry> withAppDll(bool rarpack::Entry::*mark)
 {
     auto entries = RarFixtures::GoodPackage();
@@ -71,6 +80,10 @@ TEST_F(ExtractorTest, EveryFormIsCheckedAlike)
         {"a name climbing out", {File(QStringLiteral("../outside/x"), "e")}, 0, 2, QString()},
         {"an absolute name", {File(outside() + QStringLiteral("/x"), "e")}, 0, 2, QString()},
         {"no entry", {}, 0, 10, QString()},
+        {"a file with a folder's DOS attributes", {fileWithFolderAttributes(rarpack::HostOs::Win32)}, 0, 2,
+         QStringLiteral("bin/app.dll/")},
+        {"a file with a folder's Unix mode", {fileWithFolderAttributes(rarpack::HostOs::Unix)}, 0, 2,
+         QStringLiteral("bin/app.dll/")},
     };
     for (const auto &f : kForms) {
         for (auto &c : cases) {
