@@ -238,6 +238,9 @@ int extractWithLibarchive(const std::string &archivePath, const RarIndex &index,
         if (code != Success)
             return code;
     }
+    // A reader that ends before the headers do would leave files out without a word.
+    if (count != index.files.size())
+        return FatalError;
     return count == 0 ? NoFiles : Success;
 }
 

@@ -86,3 +86,20 @@ TEST_F(ExtractorTest, HeaderSizesThatLeadBackOrPastTheEndFail)
     }
     EXPECT_EQ(outsideTarget(), m_before);
 }
+
+// Archives found by fuzzing whose headers the extractor's own reader and the unpacking reader
+// take differently: the unpacking reader ends early, so a file the headers list is not made.
+TEST_F(ExtractorTest, FilesTheReaderLeavesOutFail)
+{
+    struct Case { const char *name; const char *hex; } cases[] = {
+        {"RAR 5: a folder, then a file without a name the reader takes for the end",
+         "526172211a070100bd1ec0bd1002020003001080009265000002737562a31adfc81a0202000092030500000000000bd80000"
+         "0000030973756500000319b23a3503050000"},
+    };
+    for (const auto &c : cases) {
+        const QString archive = path(QStringLiteral("archives/found.rar"));
+        writeFile(archive, QByteArray::fromHex(c.hex));
+        EXPECT_EQ(extract(archive, target()), 2) << c.name;
+        EXPECT_EQ(outsideTarget(), m_before) << c.name;
+    }
+}
