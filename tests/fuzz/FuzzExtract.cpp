@@ -28,23 +28,35 @@ const fs::path &root()
 }
 
 // A whole unpack leaves each file the headers name once with the size and CRC-32 they record.
+// The name as the file system gets it: up to a zero, without "." steps and trailing slashes.
+std::string normalName(const std::string &name)
+{
+    std::string n = fs::path(name.substr(0, name.find('\0'))).lexically_normal().string();
+    while (n.size() > 1 && n.back() == '/')
+        n.pop_back();
+    return n;
+}
+
 void checkWritten(const fs::path &archive, const fs::path &folder)
 {
     const RarIndex index = RarIndex::Read(archive.string());
     // A name used twice, or also a folder of a later entry, is another entry's in the end.
     std::map<std::string, int> uses;
     for (const RarIndex::File &f : index.files) {
-        const fs::path name = fs::path(f.name).lexically_normal();
+        const fs::path name = normalName(f.name);
         ++uses[name.string()];
         for (fs::path up = name.parent_path(); !up.empty(); up = up.parent_path())
             uses[up.string()] += 2;
     }
     for (const RarIndex::File &f : index.files) {
-        const fs::path at = folder / fs::path(f.name).lexically_normal();
-        if (f.folder || f.link || uses[fs::path(f.name).lexically_normal().string()] != 1 || fs::is_symlink(at))
+        const fs::path at = folder / normalName(f.name);
+        if (f.folder || f.link || uses[normalName(f.name)] != 1 || fs::is_symlink(at))
             continue;
-        if (!fs::is_regular_file(at))
+        if (!fs::is_regular_file(at)) {
+            if (std::getenv("FUZZ_SHOW"))
+                std::fprintf(stderr, "not a file: %s\n", at.c_str());
             __builtin_trap();
+        }
         std::ifstream in(at, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.is_open() || (bytes.size() != f.size || (f.hasCrc && libdeflate_crc32(0, bytes.data(), bytes.size()) != f.crc)))

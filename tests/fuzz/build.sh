@@ -25,6 +25,12 @@ $cxx $san -fPIC -I"$src/src" -o "$out/fuzz_config" "$src/tests/fuzz/FuzzConfigTe
 # The store server's reading of request heads.
 $cxx $san -o "$out/fuzz_storehead" "$src/tests/fuzz/FuzzStoreHead.cpp" "$src/apps/store/HeadDeadlineServer.cpp" \
     $(pkg-config --cflags --libs cpp-httplib) -lssl -lcrypto -lz -lbrotlienc -lbrotlidec -lpthread
+# The online service's answers through the platform's HTTP request object.
+$cxx $san -fPIC -I"$src/src" -o "$out/fuzz_service" "$src/tests/fuzz/FuzzServiceAnswer.cpp" \
+    "$src/src/platform/onlineservice/HttpTalvoApi.cpp" "$src/src/platform/http/HttpRequest.cpp" \
+    "$src/src/platform/http/CurlGlobal.cpp" "$src/src/platform/http/CurlHandles.cpp" \
+    "$src/src/platform/error/OrbaError.cpp" "$src/src/platform/error/ErrorNumbers.cpp" \
+    $(pkg-config --cflags --libs Qt6Core libcurl) -lpthread
 $cxx -o "$out/make_seeds" "$src/tests/fuzz/MakeSeeds.cpp" "$src/apps/rarpack/RarWriter.cpp" \
     "$src/apps/rarpack/Rar5Writer.cpp" "$src/apps/rarpack/Crc32.cpp" -lz
 mkdir -p "$out/seeds/rar"
