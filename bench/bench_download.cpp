@@ -5,6 +5,7 @@
 // of the previous round's 256 MB made single rounds of either side several times slower.
 // "orba_s" runs from StartDownload to the queue's last completion report, "orba_transfer_s" to the
 // downloader's last completion; the difference is the reports' 100 ms pacing.
+#include "BenchBytes.h"
 #include "BenchMain.h"
 #include "download/CDLTasks.h"
 #include "platform/downloader/Downloader.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -34,24 +36,16 @@ double cpuSeconds(int who)
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Random bytes, so nothing on the way can shortcut the transfer.
+// Random bytes, so nothing on the way can shortcut the transfer; written 4 MB at a time.
 bool writeRandomFile(const QString &path, qint64 size)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QByteArray chunk(4 * MB, Qt::Uninitialized);
-    quint64 x = 0x9E3779B97F4A7C15ull ^ static_cast<quint64>(size);
-    for (qint64 left = size; left > 0; left -= chunk.size()) {
-        auto *words = reinterpret_cast<quint64 *>(chunk.data());
-        for (qsizetype i = 0; i < chunk.size() / 8; ++i) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            words[i] = x;
-        }
-        const qint64 n = std::min<qint64>(left, chunk.size());
-        if (f.write(chunk.constData(), n) != n)
+    quint64 seed = static_cast<quint64>(size);
+    for (qint64 left = size; left > 0; left -= 4 * MB) {
+        const std::string chunk = RandomBytes(std::min<qint64>(left, 4 * MB), seed++);
+        if (f.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size()))
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 // falls on all of them alike; the figures are the medians.
 #include "BenchBytes.h"
 #include "BenchMain.h"
+#include "BenchRoad.h"
 #include "install/clsAddApp.h"
 #include "rarpack/RarWriter.h"
 #include "shared/modGlobal.h"
@@ -44,15 +45,6 @@ struct World {
 };
 
 World *g_world = nullptr;
-
-bool RunQuiet(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(program, args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 // 0: bsdtar -xf; 1: ExtractPackage; 2: the extractor program, started and awaited directly.
 void BM_Unpack(benchmark::State &state)

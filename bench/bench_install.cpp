@@ -3,6 +3,7 @@
 // The store runs in-process on loopback; the host is the recording fake.
 #include "BenchBytes.h"
 #include "BenchMain.h"
+#include "BenchRoad.h"
 #include "demohost/demo/AppConfig.h"
 #include "download/CDLTasks.h"
 #include "install/clsAddApp.h"
@@ -73,29 +74,13 @@ struct World {
             QStringLiteral("insert into t_AP_Application (FID,FName,FCaption,FDownloadURL,FGroupID,FOpenAction,"
                            "FOpenParam,FUpdateDate) values (?,'HX_Big','大包',?,1,1,'big.exe','2024-05-01 10:00:00')"),
             {AppId, url()});
-        host.login->values = {{"ProductID", "PXD-01"},
-                              {"ProductVersion", "12.0"},
-                              {"ClientUserID", "1"},
-                              {"DataBaseType", "0"},
-                              {"ConnectString", db->connectString()},
-                              {"AppPlatPath", plat()}};
-        host.data->setupAppInfo = [](const QString &path) { return QVariant(QFile::exists(path)); };
-        App().objTab = host.tab;
+        SignInBenchUser(host, *db, plat());
         return true;
     }
 
 };
 
 World *g_world = nullptr;
-
-bool RunQuiet(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(program, args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 void BM_InstallRoad(benchmark::State &state)
 {

@@ -4,6 +4,7 @@
 // in one run. Goals: worst under one frame (16 ms), 99th percentile within 2 ms of idle.
 #include "BenchBytes.h"
 #include "BenchMain.h"
+#include "BenchRoad.h"
 #include "LatencyProbe.h"
 #include "download/CDLTasks.h"
 #include "install/clsAddApp.h"
@@ -74,14 +75,7 @@ struct World {
                                     "'2024-05-01 10:00:00')"),
                      {id, QStringLiteral("HX_") + id, store.Url(id + QStringLiteral(".rar"))});
         }
-        host.login->values = {{"ProductID", "PXD-01"},
-                              {"ProductVersion", "12.0"},
-                              {"ClientUserID", "1"},
-                              {"DataBaseType", "0"},
-                              {"ConnectString", db->connectString()},
-                              {"AppPlatPath", plat()}};
-        host.data->setupAppInfo = [](const QString &path) { return QVariant(QFile::exists(path)); };
-        App().objTab = host.tab;
+        SignInBenchUser(host, *db, plat());
         return true;
     }
 };
